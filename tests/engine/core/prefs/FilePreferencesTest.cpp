@@ -163,6 +163,20 @@ TEST_F(FilePreferencesTest, FailedSaveIsReportedAndNotCounted) {
   EXPECT_EQ(prefs.GetInt("Coins"), 10);
 }
 
+TEST_F(FilePreferencesTest, BytesThatAreNotUtf8AreSavedAsReplacementCharacters) {
+  FilePreferences prefs = Open();
+  prefs.SetString("name", "ann\xff");
+  prefs.SetInt("bad\xc3", 1);
+  prefs.SetInt("Coins", 5);
+  ASSERT_TRUE(prefs.Save());  // the rest of the store must not be lost to one bad text
+
+  FilePreferences relaunched = Open();
+  EXPECT_THAT(errors, IsEmpty());
+  EXPECT_EQ(relaunched.GetString("name"), "ann\uFFFD");
+  EXPECT_EQ(relaunched.GetInt("bad\uFFFD"), 1);
+  EXPECT_EQ(relaunched.GetInt("Coins"), 5);
+}
+
 // Generation n: n keys, and a text that grows with n, so a torn file cannot pass for whole.
 std::string Payload(int generation) {
   std::string text;
