@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Device.h"
+#include "core/Objects.h"
+
+namespace redline::testing {
+
+struct HarnessOptions {
+  float frameTime = 1.0f / 60.0f;
+  bool memoryPreferences = false;  // file preferences in a temporary directory otherwise
+  std::uint64_t firstSeed = 1;     // device i gets firstSeed + i
+  std::string culture = "en-US";
+};
+
+// Several devices in one process, stepped in turn with a fixed frame time. Each device has
+// its own temporary data directory; a relaunch is a new device on the same directory.
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  Device& AddDevice(std::string name = {});
+  // Replaces the device by a fresh one on the same data (and saved preferences); the old
+  // device quits first only when quitFirst is set, otherwise it is simply dropped (a kill).
+  Device& Relaunch(Device& device, bool quitFirst = false);
+  void RemoveDevice(Device& device);
+
+  // Steps every device once per frame, in the order added.
+  void Step(int frames = 1);
+  void Step(Device& device, int frames = 1);
+  // Steps until the condition holds, at most maxFrames; returns whether it held.
+  bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+
+  void SetFrameTime(float seconds) { options_.frameTime = seconds; }
+  float FrameTime() const { return options_.frameTime; }
+  const std::vector<std::unique_ptr<Device>>& Devices() const { return devices_; }
+  Device& At(std::size_t i) const { return *devices_.at(i); }
+
+  // Scene text under a name, for every device this harness makes (also later ones).
+  void AddSceneText(const std::string& sceneName, std::string json);
+  void AddTemplateText(const std::string& templateName, std::string json);
+  void AddAssetText(const std::string& path, std::string text);
+  void LoadScene(Device& device, const std::string& sceneName);
+
+  // Runs f with the device current (reads, injections between frames).
+  template <class F>
+  decltype(auto) With(Device& device, F&& f) {
+    Device::Scope scope(device);
+    return std::forward<F>(f)();
+  }
+
+  static SceneObject* FindObject(Device& device, std::string_view name) {
+    return device.GetWorld().Find(name);
+  }
+  template <class T>
+  static T* Find(Device& device) {
+    return device.GetWorld().FindComponent<T>(true);
+  }
+
+ private:
+  Device& Make(std::string name, const std::filesystem::path& dataDir, std::uint64_t seed);
+
+  HarnessOptions options_;
+  std::filesystem::path root_;
+  std::vector<std::unique_ptr<Device>> devices_;
+  std::vector<std::pair<std::string, std::string>> texts_;
+  int created_ = 0;
+};
+
+}  // namespace redline::testing
