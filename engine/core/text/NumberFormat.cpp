@@ -200,6 +200,7 @@ std::string LayoutCustom(Decimal d, std::string_view format, const Culture& cult
       out += item.text;
     } else if (item.kind == '.') {
       inFraction = true;
+      if (p.integerPlaceholders == 0) out += integer;  // ".00" still shows 12.5 as 12.50
       if (shownDecimals > 0) out += culture.DecimalSeparator();
     } else if (inFraction) {
       if (decimal < shownDecimals) out.push_back(DigitAt(d, d.pointPos + decimal));

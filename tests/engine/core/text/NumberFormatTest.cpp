@@ -138,6 +138,7 @@ TEST(NumberFormat, CustomPatternsOnFloatingValues) {
       {5.7, "00", "06"},       {-0.4, "00", "00"},      {2.5, "0", "3"},
       {3.14159, "0.00", "3.14"}, {0.5, "#.##", ".5"},     {2.0, "0.##", "2"},
       {1.25, "0.0#", "1.25"},  {1.2, "0.0#", "1.2"},    {12.0, "\\$0", "$12"},
+      {12.5, ".00", "12.50"},  {0.5, ".00", ".50"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumberFormat::Format(c.value, c.format, kInv), c.text) << c.value << " " << c.format;
