@@ -1,0 +1,57 @@
+#include "online/backend/Database.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "online/backend/Schema.h"
+
+namespace redline {
+
+Database::Database(const std::filesystem::path& file) {
+  int status = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (status != SQLITE_OK) {
+    sqlite3_close(db);
+    throw std::runtime_error("cannot open the services database: " + std::string(sqlite3_errstr(status)));
+  }
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_extended_result_codes(db, 1);
+  Execute("PRAGMA journal_mode=WAL");
+  Execute("PRAGMA synchronous=NORMAL");
+  Execute("PRAGMA foreign_keys=ON");
+  Schema::Apply(db);
+}
+
+Database::~Database() {
+  statements.clear();  // statements must be finalised before the connection closes
+  sqlite3_close(db);
+}
+
+void Database::Execute(const char* sql) {
+  char* message = nullptr;
+  int status = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (status != SQLITE_OK) {
+    std::string text = message ? message : sqlite3_errstr(status);
+    sqlite3_free(message);
+    throw std::runtime_error("sqlite: " + text);
+  }
+}
+
+void Database::ResetStatements() {
+  for (auto& [sql, statement] : statements) statement->Reset();
+}
+
+void Database::Finish() {
+  ResetStatements();
+  Execute("COMMIT");
+}
+
+Statement& Database::Prepare(std::string_view sql) {
+  auto found = statements.find(std::string(sql));
+  if (found == statements.end()) {
+    found = statements.emplace(std::string(sql), std::make_unique<Statement>(db, sql)).first;
+  }
+  return found->second->Reset();
+}
+
+}  // namespace redline

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+
+#include "online/backend/Statement.h"
+
+struct sqlite3;
+
+namespace redline {
+
+// The service's SQLite file, opened in WAL mode with the schema brought up to date. One
+// connection serves every request thread: work runs inside Transact, which holds the connection
+// exclusively and commits, or rolls back when the work throws.
+class Database {
+ public:
+  explicit Database(const std::filesystem::path& file);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  template <typename Work>
+  auto Transact(Work&& work) {
+    std::lock_guard lock(mutex);
+    Execute("BEGIN IMMEDIATE");
+    try {
+      if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        Finish();
+      } else {
+        auto result = work();
+        Finish();
+        return result;
+      }
+    } catch (...) {
+      ResetStatements();
+      Execute("ROLLBACK");
+      throw;
+    }
+  }
+
+  // A cached prepared statement, reset and unbound. Only valid inside Transact.
+  Statement& Prepare(std::string_view sql);
+
+ private:
+  void Execute(const char* sql);
+  void ResetStatements();
+  void Finish();  // ends reads still open, then commits
+
+  sqlite3* db = nullptr;
+  std::mutex mutex;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements;
+};
+
+}  // namespace redline

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace redline {
+
+// Everything the player-services backend can be tuned with. The defaults are the production
+// settings; tests lower the password-hash cost and the limits through these fields only.
+struct ServicesOptions {
+  // Cost of argon2id (crypto_pwhash_str). The defaults are libsodium's "interactive" level,
+  // about 75 ms and 64 MiB per hash. Tests may pass the libsodium minimums (1 and 8192) to
+  // keep hashing fast; never do that in a deployed service.
+  struct PasswordCost {
+    unsigned long long opsLimit = 2;                  // crypto_pwhash_OPSLIMIT_INTERACTIVE
+    std::size_t memLimit = std::size_t{64} << 20;     // crypto_pwhash_MEMLIMIT_INTERACTIVE
+  };
+
+  // Failed sign-ins allowed in one window before further attempts are refused with 429.
+  struct SignInLimits {
+    int failuresPerName = 5;
+    int failuresPerAddress = 30;
+    std::chrono::seconds window{15 * 60};
+  };
+
+  // Sizes and counts that a request may not exceed.
+  struct Limits {
+    std::size_t requestBytes = 1 << 20;
+    std::size_t valueBytes = 64 << 10;
+    std::size_t entriesPerSave = 64;
+    std::size_t keysPerLoad = 256;
+    std::size_t entriesPerPlayer = 1024;
+    std::size_t displayNameCodePoints = 64;
+    std::size_t sessionsPerPlayer = 16;
+    int maxLeaderboardLimit = 100;
+  };
+
+  struct Leaderboard {
+    std::string id;
+    bool descending = true;  // higher scores rank first
+    bool keepBest = true;    // a worse later score leaves the stored one in place
+  };
+
+  std::filesystem::path dataDir;  // holds services.sqlite3; created if missing
+  PasswordCost passwordCost;
+  unsigned hashWorkers = 0;         // 0: min(hardware threads, 8)
+  std::size_t hashQueueLimit = 64;  // hashes waiting beyond this are refused with 503
+  std::chrono::seconds accessLifetime{60 * 60};
+  std::chrono::seconds refreshLifetime{30 * 24 * 60 * 60};
+  SignInLimits signIn;
+  Limits limits;
+  std::vector<Leaderboard> leaderboards{{"PlayTimeLeaderboard", true, true}};
+
+  // Wall clock for expiries and rate-limit windows; tests substitute a settable one.
+  std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+
+  // One line per request (method, path, status, time). Never carries a header, body or query.
+  std::function<void(const std::string&)> requestLog;
+};
+
+}  // namespace redline

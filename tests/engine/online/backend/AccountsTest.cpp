@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "TestBackend.h"
+
+namespace redline {
+namespace {
+
+using nlohmann::json;
+const std::string Password = "Secret#123";
+
+TEST(BackendAccounts, SignUpThenSignInGivesTheSamePlayerAndWorkingTokens) {
+  TestBackend backend;
+  auto up = backend.SignUp("Driver.One", Password);
+  ASSERT_EQ(up.status, 200) << up.raw;
+  EXPECT_FALSE(up.body["attached"].get<bool>());
+  auto in = backend.SignIn("driver.one", Password);  // names match without regard to case
+  ASSERT_EQ(in.status, 200) << in.raw;
+  EXPECT_EQ(in.body["player_id"], up.body["player_id"]);
+  EXPECT_NE(in.body["access_token"], up.body["access_token"]);
+  EXPECT_EQ(in.body["access_expires_in"], 3600);
+
+  auto me = backend.Call("GET", "/v1/me", {}, in.body["access_token"]);
+  ASSERT_EQ(me.status, 200);
+  EXPECT_EQ(me.body["player_id"], up.body["player_id"]);
+  EXPECT_EQ(me.body["user_name"], "Driver.One");
+}
+
+TEST(BackendAccounts, WrongPasswordAndUnknownNameGiveTheSameGenericRefusal) {
+  TestBackend backend;
+  ASSERT_EQ(backend.SignUp("Driver.One", Password).status, 200);
+  auto wrong = backend.SignIn("Driver.One", "Secret#124");
+  auto unknown = backend.SignIn("Nobody", Password);
+  auto unusable = backend.SignIn("x", "");  // the account screen may send these unchanged
+  for (const auto& answer : {wrong, unknown, unusable}) {
+    EXPECT_EQ(answer.status, 401);
+    EXPECT_EQ(answer.Kind(), "invalid_credentials");
+    EXPECT_EQ(answer.Message(), "Invalid username or password");
+  }
+}
+
+TEST(BackendAccounts, TakenNameIsRefusedWhateverItsCase) {
+  TestBackend backend;
+  ASSERT_EQ(backend.SignUp("Driver.One", Password).status, 200);
+  auto again = backend.SignUp("DRIVER.ONE", "Other#Pass9");
+  EXPECT_EQ(again.status, 409);
+  EXPECT_EQ(again.Kind(), "name_taken");
+  EXPECT_EQ(backend.SignIn("Driver.One", Password).status, 200);  // the first account is intact
+}
+
+TEST(BackendAccounts, UserNameRules) {
+  TestBackend backend;
+  struct Case {
+    std::string name;
+    bool accepted;
+  } cases[] = {
+      {"abc", true}, {"a.b-c_d@e", true}, {std::string(20, 'z'), true},
+      {"ab", false}, {std::string(21, 'z'), false}, {"has space", false}, {"quote'", false}, {"caf\xC3\xA9", false},
+  };
+  for (const auto& c : cases) {
+    auto answer = backend.SignUp(c.name, Password);
+    EXPECT_EQ(answer.status, c.accepted ? 200 : 422) << c.name;
+    if (!c.accepted) {
+      EXPECT_EQ(answer.Kind(), "invalid_username") << c.name;
+    }
+  }
+}
+
+TEST(BackendAccounts, PasswordRules) {
+  TestBackend backend;
+  struct Case {
+    std::string password;
+    std::string problem;  // empty: accepted
+  } cases[] = {
+      {"Abcdef1!", ""},
+      {"Abcdefgh1 ", ""},                        // an inner or end space is a symbol
+      {"Abcdefg\xD9\xA1", ""},                   // a non-ASCII digit counts (and is a symbol too)
+      {"A1!" + std::string(27, 'b'), ""},        // 30 units
+      {"Abcde1!", "8-30"},                       // 7 units
+      {"A1!" + std::string(28, 'b'), "8-30"},    // 31 units
+      {"abcdefg1!", "capital"},
+      {"ABCDEFG1!", "small"},
+      {"Abcdefgh!", "number"},
+      {"Abcdefgh1", "symbol"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    auto answer = backend.SignUp("player" + std::to_string(n++), c.password);
+    if (c.problem.empty()) {
+      EXPECT_EQ(answer.status, 200) << c.password << answer.raw;
+    } else {
+      EXPECT_EQ(answer.status, 422) << c.password;
+      EXPECT_EQ(answer.Kind(), "invalid_password");
+      EXPECT_NE(answer.Message().find(c.problem), std::string::npos) << answer.Message();
+      EXPECT_EQ(answer.Message().find(c.password), std::string::npos);
+    }
+  }
+}
+
+TEST(BackendAccounts, SignUpWhileAnonymousNamesThatSamePlayer) {
+  TestBackend backend;
+  auto anonymous = backend.Anonymous();
+  std::string token = anonymous.body["access_token"];
+  ASSERT_EQ(backend.Save(token, {{"Coins", Int(250)}}).status, 200);
+
+  auto up = backend.SignUp("Racer", Password, token);
+  ASSERT_EQ(up.status, 200) << up.raw;
+  EXPECT_TRUE(up.body["attached"].get<bool>());
+  EXPECT_EQ(up.body["player_id"], anonymous.body["player_id"]);
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, token).status, 401);  // the anonymous session gave way
+
+  auto in = backend.SignIn("Racer", Password);
+  EXPECT_EQ(in.body["player_id"], anonymous.body["player_id"]);
+  EXPECT_EQ(backend.Load(in.body["access_token"], {"Coins"}).body["entries"]["Coins"], "250");
+}
+
+TEST(BackendAccounts, SignUpWhileNamedCreatesAnotherPlayer) {
+  TestBackend backend;
+  auto first = backend.SignUp("First", Password);
+  auto second = backend.SignUp("Second", Password, first.body["access_token"]);
+  ASSERT_EQ(second.status, 200);
+  EXPECT_FALSE(second.body["attached"].get<bool>());
+  EXPECT_NE(second.body["player_id"], first.body["player_id"]);
+}
+
+TEST(BackendAccounts, RefreshRotatesTokensAndWorksOnce) {
+  TestBackend backend;
+  auto anonymous = backend.Anonymous();
+  json request{{"refresh_token", anonymous.body["refresh_token"]}};
+  auto renewed = backend.Call("POST", "/v1/sessions/refresh", request);
+  ASSERT_EQ(renewed.status, 200);
+  EXPECT_EQ(renewed.body["player_id"], anonymous.body["player_id"]);
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, renewed.body["access_token"]).status, 200);
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, anonymous.body["access_token"]).status, 401);
+  EXPECT_EQ(backend.Call("POST", "/v1/sessions/refresh", request).status, 401);
+}
+
+TEST(BackendAccounts, AccessTokensExpireAndRefreshTokensOutliveThem) {
+  TestBackend backend;
+  auto anonymous = backend.Anonymous();
+  backend.AdvanceClock(std::chrono::hours(1));
+  auto expired = backend.Call("GET", "/v1/me", {}, anonymous.body["access_token"]);
+  EXPECT_EQ(expired.status, 401);
+  EXPECT_EQ(expired.Kind(), "unauthorized");
+  auto renewed = backend.Call("POST", "/v1/sessions/refresh", json{{"refresh_token", anonymous.body["refresh_token"]}});
+  EXPECT_EQ(renewed.status, 200);
+  backend.AdvanceClock(std::chrono::hours(24 * 31));
+  EXPECT_EQ(backend.Call("POST", "/v1/sessions/refresh", json{{"refresh_token", renewed.body["refresh_token"]}}).status,
+            401);
+}
+
+TEST(BackendAccounts, SignOutRevokesTheSession) {
+  TestBackend backend;
+  auto anonymous = backend.Anonymous();
+  std::string token = anonymous.body["access_token"];
+  EXPECT_EQ(backend.Call("POST", "/v1/sessions/signout", {}, token).status, 200);
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, token).status, 401);
+  EXPECT_EQ(backend.Call("POST", "/v1/sessions/refresh", json{{"refresh_token", anonymous.body["refresh_token"]}}).status,
+            401);
+}
+
+TEST(BackendAccounts, BadTokensAreRefusedAlike) {
+  TestBackend backend;
+  for (const std::string& token : std::vector<std::string>{"Bearer", "short", std::string(43, 'A'), std::string(43, '\'')}) {
+    auto answer = backend.Call("GET", "/v1/me/entries", {}, token);
+    EXPECT_EQ(answer.status, 401) << token;
+    EXPECT_EQ(answer.Kind(), "unauthorized");
+  }
+}
+
+TEST(BackendAccounts, FailedSignInsAreLimitedPerName) {
+  TestBackend backend([](ServicesOptions& o) { o.signIn = {3, 100, std::chrono::seconds(60)}; });
+  ASSERT_EQ(backend.SignUp("Target", Password).status, 200);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(backend.SignIn("Target", "Wrong#Pass1").status, 401);
+  auto blocked = backend.SignIn("TARGET", Password);  // even the right password, in any case
+  EXPECT_EQ(blocked.status, 429);
+  EXPECT_EQ(blocked.Kind(), "rate_limited");
+  EXPECT_EQ(backend.SignUp("Other", Password).status, 200);
+  EXPECT_EQ(backend.SignIn("Other", Password).status, 200);  // other names are not affected
+
+  backend.AdvanceClock(std::chrono::seconds(60));
+  EXPECT_EQ(backend.SignIn("Target", Password).status, 200);
+}
+
+TEST(BackendAccounts, FailedSignInsAreLimitedPerAddress) {
+  TestBackend backend([](ServicesOptions& o) { o.signIn = {100, 4, std::chrono::seconds(60)}; });
+  ASSERT_EQ(backend.SignUp("Target", Password).status, 200);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(backend.SignIn("guess" + std::to_string(i), Password).status, 401);
+  EXPECT_EQ(backend.SignIn("Target", Password).status, 429);
+}
+
+TEST(BackendAccounts, DisplayNameIsStoredLiterallyWithinItsRules) {
+  TestBackend backend;
+  std::string token = backend.NewPlayer();
+  const std::string sqlText = "Robert'); DROP TABLE players;--";
+  auto set = backend.Call("PUT", "/v1/me/display-name", json{{"display_name", sqlText}}, token);
+  ASSERT_EQ(set.status, 200) << set.raw;
+  EXPECT_EQ(set.body["display_name"], sqlText);
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, token).body["display_name"], sqlText);
+
+  for (std::string bad : {std::string("tab\there"), std::string(65, 'n')}) {
+    auto refused = backend.Call("PUT", "/v1/me/display-name", json{{"display_name", bad}}, token);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.Kind(), "invalid_display_name");
+  }
+}
+
+}  // namespace
+}  // namespace redline
