@@ -147,6 +147,7 @@ class Reader {
 
  private:
   bool ReadNumber(int maxDigits, int minDigits, int64_t& value) {
+    if (maxDigits > 9) maxDigits = 9;  // no field needs more, and the value cannot overflow
     int digits = 0;
     value = 0;
     while (digits < maxDigits && pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {

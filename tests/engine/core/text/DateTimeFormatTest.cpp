@@ -134,6 +134,9 @@ TEST(DateTimeFormat, ParseFailsOnOtherCulturesAndBadText) {
     EXPECT_FALSE(DateTimeFormat::TryParse(c.text, CultureNamed(c.culture), back)) << c.culture << ": " << c.text;
     EXPECT_EQ(back, At(2000, 1, 1));
   }
+  DateTime back;
+  EXPECT_FALSE(DateTimeFormat::TryParseExact("99999999999999999999", "yyyyyyyyyyyyyyyyyyyy",
+                                             Culture::Invariant(), back));
 }
 
 }  // namespace
