@@ -194,6 +194,7 @@ void World::DestroyComponentNow(Component& c) {
   device_.Delayed().Cancel(c, "");
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
+  std::erase(pendingFirstFrame_, &c);
   compact_ = true;
 }
 
@@ -227,7 +228,6 @@ void World::FlushDestroys() {
   if (compact_) {
     std::erase(components_, nullptr);
     std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
-    std::erase_if(pendingFirstFrame_, [](Component* c) { return c->destroyed_; });
     compact_ = false;
   }
 }
