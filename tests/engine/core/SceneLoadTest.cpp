@@ -1,0 +1,170 @@
+// Scene and template files: what they build, the order of creation and the scene-loaded
+// event, keeping objects across loads, and files that must fail whole.
+#include <gtest/gtest.h>
+
+#include "core/AssetRefs.h"
+#include "core/Objects.h"
+#include "core/TypeRegistry.h"
+#include "harness/Harness.h"
+#include "CoreTestComponents.h"
+
+namespace redline::testing {
+namespace {
+
+class Holder : public Component {
+  REDLINE_COMPONENT(Holder)
+ public:
+  static void Describe(TypeBuilder<Holder>& t) {
+    t.Field("count", &Holder::count)
+        .Field("speed", &Holder::speed)
+        .Field("names", &Holder::names)
+        .Field("offset", &Holder::offset)
+        .Field("recorder", &Holder::recorder)
+        .Field("spawn", &Holder::spawn);
+  }
+  int count = 0;
+  float speed = 0;
+  std::vector<std::string> names;
+  Vector3 offset;
+  Ref<Recorder> recorder;
+  TemplateRef spawn;
+};
+
+struct SceneFixture : ::testing::Test {
+  Harness h{[] {
+    HarnessOptions o;
+    o.memoryPreferences = true;
+    return o;
+  }()};
+  Device& d = h.AddDevice();
+  Journal& j = JournalOf(d);
+
+  static void SetUpTestSuite() {
+    TypeRegistry::Global().Add<Recorder>();
+    TypeRegistry::Global().Add<Holder>();
+  }
+  void SetUp() override {
+    h.AddSceneText("First", R"({"objects": [
+      {"id": "a", "name": "A", "tag": "Car", "position": [1, 2, 3],
+       "components": [{"type": "Recorder", "id": "ra", "fields": {"label": "a"}},
+                      {"type": "Holder", "fields": {"count": 3, "speed": 1.5, "names": ["x", "y"],
+                        "offset": [0, 1, 0], "recorder": {"component": "ra"}, "spawn": "Crate"}}],
+       "children": [{"name": "A1", "components": [{"type": "Recorder", "fields": {"label": "a1", "target": {"object": "a"}}}]}]},
+      {"name": "B", "active": false, "components": [{"type": "Recorder", "fields": {"label": "b"}}]}
+    ]})");
+    h.AddSceneText("Second", R"({"objects": [{"name": "C", "components": [{"type": "Recorder", "fields": {"label": "c"}}]}]})");
+    h.AddTemplateText("Crate", R"({"name": "Crate", "components": [{"type": "Recorder", "fields": {"label": "crate"}}]})");
+  }
+};
+
+TEST_F(SceneFixture, AScenesObjectsFieldsAndReferencesAreBuilt) {
+  h.LoadScene(d, "First");
+  SceneObject* a = Harness::FindObject(d, "A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Tag(), "Car");
+  EXPECT_EQ(a->GetTransform().Position(), Vector3(1, 2, 3));
+  auto* holder = a->GetComponent<Holder>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->count, 3);
+  EXPECT_FLOAT_EQ(holder->speed, 1.5f);
+  EXPECT_EQ(holder->names, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(holder->recorder.Get(), a->GetComponent<Recorder>());
+  EXPECT_EQ(holder->spawn.name, "Crate");
+  SceneObject* child = a->FindChild("A1");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->GetComponent<Recorder>()->target.Get(), a);
+  EXPECT_EQ(d.Scenes().ActiveSceneName(), "First");
+}
+
+TEST_F(SceneFixture, CreationCallbacksRunInFileOrderThenTheEventThenFirstFramesNextFrame) {
+  d.Scenes().SceneLoaded().Subscribe([&](const std::string& name, SceneLoadMode) { j.Add("loaded " + name); });
+  h.LoadScene(d, "First");
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"a.created", "a1.created", "a.enabled", "a1.enabled", "loaded First"}));
+  h.Step();
+  EXPECT_TRUE(j.Has("a.first"));
+  EXPECT_FALSE(j.Has("b.created"));  // inactive objects wait
+}
+
+TEST_F(SceneFixture, ALoadAskedForDuringAFrameHappensAtItsEndAndKeepsKeptObjects) {
+  h.LoadScene(d, "First");
+  h.Step();
+  h.With(d, [&] {
+    Objects::KeepAcrossLoads(*Harness::FindObject(d, "A"));
+    d.Scenes().LoadScene("Second");
+    EXPECT_EQ(d.Scenes().ActiveSceneName(), "First");
+  });
+  h.Step();
+  EXPECT_EQ(d.Scenes().ActiveSceneName(), "Second");
+  EXPECT_NE(Harness::FindObject(d, "A"), nullptr);
+  EXPECT_NE(Harness::FindObject(d, "C"), nullptr);
+  EXPECT_EQ(j.Count("b.destroyed"), 0);  // never created, so never destroyed
+  EXPECT_FALSE(j.Has("a.destroyed"));
+}
+
+TEST_F(SceneFixture, AdditiveLoadsKeepTheActiveScene) {
+  h.LoadScene(d, "First");
+  d.Scenes().LoadNow("Second", SceneLoadMode::Additive);
+  EXPECT_NE(Harness::FindObject(d, "A"), nullptr);
+  EXPECT_NE(Harness::FindObject(d, "C"), nullptr);
+  EXPECT_EQ(d.Scenes().ActiveSceneName(), "First");
+  EXPECT_EQ(d.Scenes().LoadedScenes().size(), 2u);
+}
+
+TEST_F(SceneFixture, ATemplateCopyIsNamedAfterItsTemplate) {
+  h.LoadScene(d, "First");
+  SceneObject& copy = h.With(d, [&]() -> SceneObject& {
+    return Objects::Instantiate("Crate", Vector3(0, 5, 0), Quaternion::Identity());
+  });
+  EXPECT_EQ(copy.Name().rfind("Crate", 0), 0u);
+  EXPECT_EQ(copy.GetTransform().Position(), Vector3(0, 5, 0));
+  EXPECT_TRUE(j.Has("crate.created"));
+}
+
+struct BadCase {
+  const char* json;
+  const char* path;  // expected in the error text
+};
+
+class BadScenes : public SceneFixture, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadScenes, FailWholeNamingTheFileAndThePath) {
+  h.LoadScene(d, "Second");
+  h.AddSceneText("Bad", GetParam().json);
+  try {
+    d.Scenes().LoadNow("Bad");
+    FAIL() << "loaded";
+  } catch (const AssetLoadError& e) {
+    EXPECT_EQ(e.File(), "scenes/Bad.json");
+    EXPECT_NE(std::string(e.what()).find(GetParam().path), std::string::npos) << e.what();
+  }
+  // The old scene stands and nothing of the bad file is live.
+  EXPECT_EQ(d.Scenes().ActiveSceneName(), "Second");
+  EXPECT_NE(Harness::FindObject(d, "C"), nullptr);
+  EXPECT_EQ(Harness::FindObject(d, "Half"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScenes,
+    ::testing::Values(
+        BadCase{R"({"objects": [{"name": "Half"}, {"components": [{"type": "Nope"}]}]})", "objects[1].components[0].type"},
+        BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Holder", "fields": {"cuont": 1}}]}]})",
+                "objects[0].components[0].fields.cuont"},
+        BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Holder", "fields": {"count": "x"}}]}]})",
+                "fields.count"},
+        BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Holder", "fields": {"recorder": {"component": "zz"}}}]}]})",
+                "fields.recorder"},
+        BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Holder", "fields": {"spawn": "NoSuchTemplate"}}]}]})",
+                "fields.spawn"},
+        BadCase{R"({"objects": [{"name": "Half", "layer": 40}]})", "objects[0].layer"},
+        BadCase{R"({"objects": [{"name": "Half",)", "not valid JSON"}));
+
+TEST_F(SceneFixture, AMissingSceneAskedForInAFrameIsLoggedAndTheSceneStays) {
+  h.LoadScene(d, "Second");
+  h.With(d, [&] { d.Scenes().LoadScene("Nowhere"); });
+  h.Step();
+  EXPECT_EQ(d.Scenes().ActiveSceneName(), "Second");
+  EXPECT_TRUE(d.Logs().Contains(LogLevel::Error, "scenes/Nowhere.json"));
+}
+
+}  // namespace
+}  // namespace redline::testing
