@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <httplib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "online/backend/ApiError.h"
 #include "online/backend/Database.h"
 #include "online/backend/ServicesApi.h"
+#include "online/backend/WideBacklogServer.h"
 
 namespace redline {
 
@@ -82,6 +84,11 @@ struct ServicesServer::Parts {
 
   void Configure() {
     http.set_tcp_nodelay(true);
+    // httplib's default also sets SO_REUSEPORT, which would let a second server share the port.
+    http.set_socket_options([](int socket) {
+      int yes = 1;
+      ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.set_keep_alive_max_count(1000);
     http.set_payload_max_length(options.limits.requestBytes);
     http.set_read_timeout(10);
@@ -125,7 +132,7 @@ struct ServicesServer::Parts {
   ServicesOptions options;
   Database db;
   ServicesApi api;
-  httplib::Server http;
+  WideBacklogServer http;
   std::thread serving;
   std::atomic<bool> finished{false};
   int port = 0;
@@ -142,6 +149,7 @@ int ServicesServer::Start(const std::string& host, int port) {
   int bound = port == 0 ? parts->http.bind_to_any_port(host) : (parts->http.bind_to_port(host, port) ? port : -1);
   if (bound <= 0) throw std::runtime_error("cannot bind " + host + ":" + std::to_string(port));
   parts->port = bound;
+  parts->http.WidenBacklog();
   parts->finished = false;
   parts->serving = std::thread([this] {
     parts->http.listen_after_bind();
