@@ -86,12 +86,11 @@ std::string ServicesApi::RequirePlayer(const ApiRequest& request) {
 }
 
 json ServicesApi::SessionAnswer(const SessionStore::Issued& issued) const {
-  std::int64_t now = NowMs();
   return json{{"player_id", issued.playerId},
               {"access_token", issued.accessToken},
               {"refresh_token", issued.refreshToken},
-              {"access_expires_in", (issued.accessExpiresMs - now) / 1000},
-              {"refresh_expires_in", (issued.refreshExpiresMs - now) / 1000}};
+              {"access_expires_in", options.accessLifetime.count()},
+              {"refresh_expires_in", options.refreshLifetime.count()}};
 }
 
 const ServicesOptions::Leaderboard& ServicesApi::Board(const std::string& id) const {
