@@ -7,6 +7,7 @@
 #include "core/prefs/FilePreferences.h"
 #include "core/prefs/MemoryPreferences.h"
 #include "core/text/Culture.h"
+#include "core/text/SystemWallClock.h"
 
 namespace redline {
 namespace {
@@ -25,6 +26,7 @@ Device::Device(DeviceOptions options)
       assets_(options_.assetDirectory.empty() ? DefaultAssetDirectory() : options_.assetDirectory),
       loader_(assets_),
       culture_(&CultureOrInvariant(options_.culture)),
+      wallClock_(std::make_shared<SystemWallClock>()),
       tasks_(std::make_shared<detail::TaskRunner>()) {
   Scope scope(*this);
   log_.SetEcho(options_.echoLog);

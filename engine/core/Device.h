@@ -88,6 +88,10 @@ class Device {
   const Culture& CurrentCulture() const { return *culture_; }
   void SetCulture(const Culture& culture) { culture_ = &culture; }
 
+  // UTC and local now; the system clock unless a test sets another.
+  WallClock& GetWallClock() const { return *wallClock_; }
+  void SetWallClock(std::shared_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
+
   // Replaces the preferences store (tests and relaunches).
   void SetPreferences(std::unique_ptr<LocalPreferences> preferences);
 
@@ -134,6 +138,7 @@ class Device {
   Application application_;
   std::unique_ptr<LocalPreferences> preferences_;
   const Culture* culture_;
+  std::shared_ptr<WallClock> wallClock_;
   std::shared_ptr<detail::TaskRunner> tasks_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;

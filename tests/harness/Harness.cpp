@@ -13,6 +13,9 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "redline-harness-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
   root_ = pattern;
+  auto start = DateTime::TryCreate(options_.startYear, options_.startMonth, options_.startDay, options_.startHour, 0, 0,
+                                   0, DateTimeKind::Utc);
+  wallClock_ = std::make_shared<FakeWallClock>(start.value_or(DateTime()));
 }
 
 Harness::~Harness() {
@@ -30,6 +33,7 @@ Device& Harness::Make(std::string name, const std::filesystem::path& dataDir, st
   o.culture = options_.culture;
   auto device = std::make_unique<Device>(o);
   device->App().SetUrlOpener([](const std::string&) {});
+  device->SetWallClock(wallClock_);
   for (const auto& [path, text] : texts_) device->Assets().SetText(path, text);
   devices_.push_back(std::move(device));
   return *devices_.back();

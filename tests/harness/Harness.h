@@ -8,6 +8,7 @@
 
 #include "core/Device.h"
 #include "core/Objects.h"
+#include "core/text/FakeWallClock.h"
 
 namespace redline::testing {
 
@@ -16,6 +17,8 @@ struct HarnessOptions {
   bool memoryPreferences = false;  // file preferences in a temporary directory otherwise
   std::uint64_t firstSeed = 1;     // device i gets firstSeed + i
   std::string culture = "en-US";
+  // Every device's wall clock starts here (UTC) and stands still unless a test moves it.
+  int startYear = 2026, startMonth = 3, startDay = 14, startHour = 12;
 };
 
 // Several devices in one process, stepped in turn with a fixed frame time. Each device has
@@ -43,6 +46,8 @@ class Harness {
   float FrameTime() const { return options_.frameTime; }
   const std::vector<std::unique_ptr<Device>>& Devices() const { return devices_; }
   Device& At(std::size_t i) const { return *devices_.at(i); }
+  // The wall clock shared by the harness's devices.
+  FakeWallClock& Clock() const { return *wallClock_; }
 
   // Scene text under a name, for every device this harness makes (also later ones).
   void AddSceneText(const std::string& sceneName, std::string json);
@@ -70,6 +75,7 @@ class Harness {
 
   HarnessOptions options_;
   std::filesystem::path root_;
+  std::shared_ptr<FakeWallClock> wallClock_;
   std::vector<std::unique_ptr<Device>> devices_;
   std::vector<std::pair<std::string, std::string>> texts_;
   int created_ = 0;

@@ -1,14 +1,9 @@
 #include "harness/RegisterAll.h"
 
-#include <mutex>
-
-#include "core/TypeRegistry.h"
+#include "AllTypes.h"
 
 namespace redline::testing {
 
-void RegisterAllTypes() {
-  static std::once_flag once;
-  std::call_once(once, [] { RegisterCoreTypes(); });
-}
+void RegisterAllTypes() { redline::RegisterAllTypes(); }
 
 }  // namespace redline::testing
