@@ -1,8 +1,10 @@
 # Shared helpers for the project's targets.
 
 # Warnings as errors for our own code only.
+# GCC 12 reports false -Wrestrict and -Wstringop-overflow hits inside std::string at -O2 and
+# above (GCC bug 105329), so those two stay warnings.
 function(redline_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=stringop-overflow)
 endfunction()
 
 # redline_library(NAME <target> DIR <folder> [INCLUDE <dir>] [DEPS ...] [PUBLIC_DEPS ...])

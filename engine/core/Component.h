@@ -94,6 +94,7 @@ class Component : public Reflected, public std::enable_shared_from_this<Componen
   bool silenced_ = false;     // destroyed during its creation: no callbacks at all
   bool autoAdded_ = false;    // added as a required companion
   std::uint64_t order_ = 0;   // creation order across the world
+  unsigned callbacks_ = 0;    // CallbackBits of its type, kept here for the frame loop
 };
 
 }  // namespace redline

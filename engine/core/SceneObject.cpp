@@ -95,6 +95,7 @@ void SceneObject::Attach(const std::shared_ptr<Component>& c, const TypeInfo& ty
   }
   c->object_ = this;
   c->autoAdded_ = autoAdded;
+  c->callbacks_ = type.callbacks;
   components_.push_back(c);
   if (world_) world_->ComponentAttached(*c);
 }

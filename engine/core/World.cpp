@@ -122,7 +122,7 @@ void World::ForEachCalled(unsigned bit, const char* name, F&& call) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->started_ || !c->enableDelivered_ || c->destroyed_ || c->object_->destroyRequested_) continue;
-    if (!(c->GetType().callbacks & bit)) continue;
+    if (!(c->callbacks_ & bit)) continue;
     RunGuarded(c, name, [&] { call(*c); });
   }
 }
