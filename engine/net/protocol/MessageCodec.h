@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "net/protocol/Messages.h"
+
+namespace redline {
+
+// The packet form of a Message: protocol version byte, kind byte, then the record's fields in
+// declaration order. Decode returns nothing for anything malformed: another version, an unknown
+// kind, a truncated or oversized field, a bad enum or tag, too deep a value, trailing bytes.
+class MessageCodec {
+ public:
+  static std::vector<uint8_t> Encode(const Message& message);
+  static std::optional<Message> Decode(std::span<const uint8_t> packet);
+
+  // The version byte of a packet that may be from another protocol version.
+  static std::optional<uint8_t> PeekVersion(std::span<const uint8_t> packet);
+};
+
+}  // namespace redline

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace redline {
+
+// Bounds every decoder enforces, whatever a peer sends.
+struct WireLimits {
+  static constexpr uint8_t ProtocolVersion = 1;
+  static constexpr size_t MaxPacketBytes = 64 * 1024;
+  static constexpr size_t MaxValueDepth = 16;
+  static constexpr size_t MaxCollection = 4096;
+  static constexpr size_t MaxStringBytes = 16 * 1024;
+  static constexpr size_t MaxNameBytes = 128;
+  static constexpr size_t MaxViewsPerObject = 64;
+};
+
+}  // namespace redline

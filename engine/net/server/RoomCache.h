@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "net/protocol/Messages.h"
+
+namespace redline {
+
+// What a late joiner must replay to rebuild the room: networked creations and buffered calls,
+// in the order the server accepted them, each with the sender the server stamped.
+class RoomCache {
+ public:
+  struct Entry {
+    int32_t sender = 0;
+    Message message;  // msg::Instantiate or msg::RemoteCall
+  };
+
+  void AddCreation(msg::Instantiate creation);
+  void AddCall(msg::RemoteCall call);
+  // The creation of the object with these views and every call addressed to one of them.
+  void DropObject(const std::vector<int32_t>& viewIds);
+  // Everything the actor sent.
+  void DropSender(int32_t actor);
+  void Clear() { entries.clear(); }
+
+  const std::vector<Entry>& Entries() const { return entries; }
+
+ private:
+  std::vector<Entry> entries;
+};
+
+}  // namespace redline

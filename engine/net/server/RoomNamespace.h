@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "net/protocol/Messages.h"
+#include "net/server/Room.h"
+
+namespace redline {
+
+// The rooms and the lobby of one application version in one region. Rooms of different
+// namespaces never meet, so the same room name may exist once in each.
+class RoomNamespace {
+ public:
+  Room* Find(std::string_view name);
+  const Room* Find(std::string_view name) const;
+  Room& Create(std::string name, RoomOptions options);
+  void Remove(std::string_view name);
+  size_t RoomCount() const { return rooms.size(); }
+
+  // A name no room of this namespace has, for creates that give none.
+  std::string UniqueName();
+
+  // The oldest room that is open, visible and not full, whose lobby-listed properties hold
+  // every filter key with an equal typed value, and whose maximum is expectedMax (any when 0).
+  Room* FindRandom(const ValueMap& filter, uint8_t expectedMax);
+
+  std::set<LinkId>& Lobby() { return lobby; }
+
+  // Something a room list shows has changed.
+  void MarkListChanged() { listChanged = true; }
+  bool ListChanged() const { return listChanged; }
+  // Every visible room: what a client that just joined the lobby receives.
+  msg::RoomList FullList() const;
+  // Every visible room plus removed entries for rooms listed last time and gone or hidden
+  // since; remembers what it listed.
+  msg::RoomList PublishList();
+
+ private:
+  std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms;
+  std::set<LinkId> lobby;
+  std::set<std::string> lastListed;
+  bool listChanged = false;
+  uint64_t nextOrder = 1;
+  uint64_t nextGeneratedName = 1;
+};
+
+}  // namespace redline

@@ -1,0 +1,563 @@
+#include "net/server/RoomServer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "net/protocol/MessageCodec.h"
+#include "net/protocol/WireLimits.h"
+#include "net/server/NameRules.h"
+
+namespace redline {
+namespace {
+
+std::string NamespaceKey(const std::string& application, const std::string& version, const std::string& region) {
+  return application + '\n' + version + '\n' + region;
+}
+
+bool IsJoin(MessageKind kind) {
+  return kind == MessageKind::CreateRoom || kind == MessageKind::JoinRoom || kind == MessageKind::JoinOrCreateRoom ||
+         kind == MessageKind::JoinRandomRoom;
+}
+
+// Streams, clock pings and unreliable events may use the sequenced channel; everything else
+// must keep its order on the reliable one.
+bool AllowedOn(Channel channel, const Message& message) {
+  if (channel == Channel::Reliable) return true;
+  if (std::holds_alternative<msg::Ping>(message) || std::holds_alternative<msg::Stream>(message)) return true;
+  const auto* event = std::get_if<msg::RaiseEvent>(&message);
+  return event != nullptr && !event->reliable;
+}
+
+bool Finite(const NetVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool Finite(const NetQuaternion& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+bool AllFinite(const ValueArray& values) {
+  return std::all_of(values.begin(), values.end(), [](const Value& v) { return v.IsFinite(); });
+}
+
+}  // namespace
+
+RoomServer::RoomServer(Transport& transport, ServerOptions options) : transport(transport), options(std::move(options)) {
+  if (this->options.regions.empty()) this->options.regions.push_back("eu");
+}
+
+ServerCounters RoomServer::Counters() const {
+  ServerCounters result = counters;
+  result.players = sessions.size();
+  result.rooms = 0;
+  for (const auto& [key, space] : namespaces) result.rooms += space->RoomCount();
+  return result;
+}
+
+void RoomServer::Pump(double time) {
+  now = std::max(now, time);
+  while (auto event = transport.Poll()) HandleEvent(*event);
+  PublishRoomLists();
+  transport.Flush();
+}
+
+void RoomServer::HandleEvent(TransportEvent& event) {
+  switch (event.type) {
+    case TransportEvent::Type::Connected: {
+      if (sessions.size() >= options.maxClients) {
+        Send(event.link, msg::Disconnect{DisconnectCause::ServerFull});
+        transport.Close(event.link);
+        return;
+      }
+      sessions.try_emplace(event.link, event.link, TokenBucket(options.messagesPerSecond, options.messageBurst),
+                           TokenBucket(options.eventsPerSecond, options.eventBurst));
+      return;
+    }
+    case TransportEvent::Type::Disconnected:
+      DropSession(event.link);
+      return;
+    case TransportEvent::Type::Received: {
+      auto found = sessions.find(event.link);
+      if (found == sessions.end()) return;
+      HandlePacket(found->second, event.channel, event.data);
+      return;
+    }
+  }
+}
+
+void RoomServer::HandlePacket(ClientSession& session, Channel channel, std::span<const uint8_t> packet) {
+  ++counters.messagesIn;
+  size_t limit = channel == Channel::Reliable ? options.maxReliableBytes : options.maxUnreliableBytes;
+  if (packet.size() > limit) {
+    ++counters.malformedDropped;
+    return;
+  }
+  if (session.state == ClientSession::State::AwaitingHello && MessageCodec::PeekVersion(packet) &&
+      *MessageCodec::PeekVersion(packet) != WireLimits::ProtocolVersion) {
+    ++counters.refused;
+    Kick(session.link, DisconnectCause::VersionMismatch);
+    return;
+  }
+  std::optional<Message> message = MessageCodec::Decode(packet);
+  if (!message || !AllowedOn(channel, *message)) {
+    ++counters.malformedDropped;
+    return;
+  }
+  MessageKind kind = KindOf(*message);
+  if (!session.messages.Take(now)) {
+    ++counters.refused;
+    if (IsJoin(kind)) Fail(session, kind, FailureCode::RateLimited, "Too many requests.");
+    return;
+  }
+  if (session.state == ClientSession::State::AwaitingHello && kind != MessageKind::Hello) {
+    ++counters.refused;
+    return;
+  }
+  std::visit([&](auto& record) { On(session, record); }, *message);
+}
+
+template <class T>
+void RoomServer::On(ClientSession&, T&) {
+  ++counters.malformedDropped;
+}
+
+void RoomServer::On(ClientSession& session, msg::Hello& hello) {
+  if (session.state != ClientSession::State::AwaitingHello) {
+    Fail(session, MessageKind::Hello, FailureCode::NotAllowedInState, "Already connected.");
+    return;
+  }
+  if (!NameRules::IsValidIdentifier(hello.application) || !NameRules::IsValidIdentifier(hello.version)) {
+    Fail(session, MessageKind::Hello, FailureCode::InvalidArguments, "Invalid application or version.");
+    transport.Close(session.link);
+    DropSession(session.link);
+    return;
+  }
+  std::string region = hello.region.empty() || hello.region == "auto" ? options.regions.front() : hello.region;
+  if (!NameRules::IsValidRegionCode(region) ||
+      std::find(options.regions.begin(), options.regions.end(), region) == options.regions.end()) {
+    ++counters.refused;
+    Kick(session.link, DisconnectCause::InvalidRegion);
+    return;
+  }
+  std::string key = NamespaceKey(hello.application, hello.version, region);
+  auto& space = namespaces[key];
+  if (!space) space = std::make_unique<RoomNamespace>();
+  ++namespaceClients[key];
+  session.spaceKey = key;
+  session.space = space.get();
+  session.region = region;
+  session.nickname = NameRules::SanitiseNickname(hello.nickname);
+  session.state = ClientSession::State::OnMaster;
+  Send(session.link, msg::Welcome{region, now});
+}
+
+void RoomServer::On(ClientSession& session, msg::Ping& ping) {
+  Send(session.link, msg::Pong{ping.clientTime, now}, Channel::Unreliable);
+}
+
+void RoomServer::On(ClientSession& session, msg::Disconnect&) {
+  LinkId link = session.link;
+  transport.Close(link);
+  DropSession(link);
+}
+
+void RoomServer::On(ClientSession& session, msg::JoinLobby&) {
+  if (session.state != ClientSession::State::OnMaster && session.state != ClientSession::State::InLobby) {
+    Fail(session, MessageKind::JoinLobby, FailureCode::NotAllowedInState, "Not on the master.");
+    return;
+  }
+  session.space->Lobby().insert(session.link);
+  session.state = ClientSession::State::InLobby;
+  Send(session.link, msg::LobbyJoined{});
+  Send(session.link, session.space->FullList());
+}
+
+void RoomServer::On(ClientSession& session, msg::LeaveLobby&) {
+  if (session.state != ClientSession::State::InLobby) {
+    Fail(session, MessageKind::LeaveLobby, FailureCode::NotAllowedInState, "Not in the lobby.");
+    return;
+  }
+  session.space->Lobby().erase(session.link);
+  session.state = ClientSession::State::OnMaster;
+  Send(session.link, msg::LobbyLeft{});
+}
+
+bool RoomServer::CanMatchmake(const ClientSession& session) const {
+  return session.state == ClientSession::State::OnMaster || session.state == ClientSession::State::InLobby;
+}
+
+std::optional<FailureCode> RoomServer::JoinRefusal(const Room& room) const {
+  if (!room.Options().open) return FailureCode::RoomClosed;
+  if (room.IsFull()) return FailureCode::RoomFull;
+  return std::nullopt;
+}
+
+bool RoomServer::ValidOptions(const RoomOptions& roomOptions) const {
+  if (roomOptions.lobbyProperties.size() > 64) return false;
+  return std::all_of(roomOptions.lobbyProperties.begin(), roomOptions.lobbyProperties.end(),
+                     [](const std::string& key) { return NameRules::IsValidIdentifier(key); });
+}
+
+void RoomServer::On(ClientSession& session, msg::CreateRoom& create) {
+  if (!CanMatchmake(session)) {
+    Fail(session, MessageKind::CreateRoom, FailureCode::NotAllowedInState, "Not on the master.");
+    return;
+  }
+  std::string name = create.name.empty() ? session.space->UniqueName() : create.name;
+  if (!NameRules::IsValidRoomName(name) || !ValidOptions(create.options)) {
+    Fail(session, MessageKind::CreateRoom, FailureCode::InvalidArguments, "Invalid room name or options.");
+    return;
+  }
+  if (session.space->Find(name) != nullptr) {
+    Fail(session, MessageKind::CreateRoom, FailureCode::NameTaken, "A room of that name exists.");
+    return;
+  }
+  Room& room = session.space->Create(name, std::move(create.options));
+  Enter(session, room, std::move(create.playerProperties), true);
+}
+
+void RoomServer::On(ClientSession& session, msg::JoinRoom& join) {
+  if (!CanMatchmake(session)) {
+    Fail(session, MessageKind::JoinRoom, FailureCode::NotAllowedInState, "Not on the master.");
+    return;
+  }
+  if (!NameRules::IsValidRoomName(join.name)) {
+    Fail(session, MessageKind::JoinRoom, FailureCode::InvalidArguments, "Invalid room name.");
+    return;
+  }
+  Room* room = session.space->Find(join.name);
+  if (room == nullptr) {
+    Fail(session, MessageKind::JoinRoom, FailureCode::RoomNotFound, "No room of that name.");
+    return;
+  }
+  if (auto refusal = JoinRefusal(*room)) {
+    Fail(session, MessageKind::JoinRoom, *refusal, *refusal == FailureCode::RoomClosed ? "The room is closed." : "The room is full.");
+    return;
+  }
+  Enter(session, *room, std::move(join.playerProperties), false);
+}
+
+void RoomServer::On(ClientSession& session, msg::JoinOrCreateRoom& join) {
+  if (!CanMatchmake(session)) {
+    Fail(session, MessageKind::JoinOrCreateRoom, FailureCode::NotAllowedInState, "Not on the master.");
+    return;
+  }
+  if (!NameRules::IsValidRoomName(join.name) || !ValidOptions(join.options)) {
+    Fail(session, MessageKind::JoinOrCreateRoom, FailureCode::InvalidArguments, "Invalid room name or options.");
+    return;
+  }
+  if (Room* room = session.space->Find(join.name)) {
+    // An existing room that is closed or full fails the join; it is never created twice.
+    if (auto refusal = JoinRefusal(*room)) {
+      Fail(session, MessageKind::JoinOrCreateRoom, *refusal,
+           *refusal == FailureCode::RoomClosed ? "The room is closed." : "The room is full.");
+      return;
+    }
+    Enter(session, *room, std::move(join.playerProperties), false);
+    return;
+  }
+  Room& room = session.space->Create(join.name, std::move(join.options));
+  Enter(session, room, std::move(join.playerProperties), true);
+}
+
+void RoomServer::On(ClientSession& session, msg::JoinRandomRoom& join) {
+  if (!CanMatchmake(session)) {
+    Fail(session, MessageKind::JoinRandomRoom, FailureCode::NotAllowedInState, "Not on the master.");
+    return;
+  }
+  Room* room = session.space->FindRandom(join.filter, join.expectedMaxPlayers);
+  if (room == nullptr) {
+    Fail(session, MessageKind::JoinRandomRoom, FailureCode::NoMatch, "No open room matches.");
+    return;
+  }
+  Enter(session, *room, std::move(join.playerProperties), false);
+}
+
+void RoomServer::Enter(ClientSession& session, Room& room, ValueMap playerProperties, bool created) {
+  session.space->Lobby().erase(session.link);
+  session.state = ClientSession::State::InRoom;
+  session.room = &room;
+  session.actor = room.AddMember(session.link, session.nickname, std::move(playerProperties));
+  session.space->MarkListChanged();
+  Send(session.link, msg::RoomJoined{created, room.Snapshot(session.actor)});
+  SendToRoom(room, msg::PlayerJoined{room.FindMember(session.actor)->info}, session.actor);
+  // The joiner rebuilds the room from the cache, in the order the room saw it.
+  for (const RoomCache::Entry& entry : room.Cache().Entries()) Send(session.link, entry.message);
+}
+
+void RoomServer::On(ClientSession& session, msg::LeaveRoom&) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::LeaveRoom, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  LeaveCurrentRoom(session);
+  Send(session.link, msg::RoomLeft{});
+}
+
+void RoomServer::LeaveCurrentRoom(ClientSession& session) {
+  Room* room = session.room;
+  int32_t actor = session.actor;
+  session.room = nullptr;
+  session.actor = 0;
+  session.state = ClientSession::State::OnMaster;
+  if (room == nullptr) return;
+  std::vector<Room::NetworkObject> orphans = room->RemoveMember(actor);
+  for (const Room::NetworkObject& object : orphans) SendToRoom(*room, msg::Destroy{0, object.viewIds.front()}, 0);
+  // The master is already re-chosen: the others learn the new one with the leave itself.
+  SendToRoom(*room, msg::PlayerLeft{actor, room->Master()}, 0);
+  session.space->MarkListChanged();
+  if (room->IsEmpty()) session.space->Remove(room->Name());
+}
+
+void RoomServer::On(ClientSession& session, msg::RoomProperties& change) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::RoomProperties, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  Room& room = *session.room;
+  if ((change.open || change.visible) && session.actor != room.Master()) {
+    Fail(session, MessageKind::RoomProperties, FailureCode::NotPermitted, "Only the master opens or shows the room.");
+    return;
+  }
+  room.MergeProperties(change.properties);
+  if (change.open) room.Options().open = *change.open;
+  if (change.visible) room.Options().visible = *change.visible;
+  change.sender = session.actor;
+  SendToRoom(room, change, session.actor);
+  session.space->MarkListChanged();
+}
+
+void RoomServer::On(ClientSession& session, msg::PlayerProperties& change) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::PlayerProperties, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  if (change.actor != 0 && change.actor != session.actor) {
+    Fail(session, MessageKind::PlayerProperties, FailureCode::NotPermitted, "A player sets only its own properties.");
+    return;
+  }
+  Room::Member* member = session.room->FindMember(session.actor);
+  for (const auto& [key, value] : change.properties) {
+    if (value.IsNull()) {
+      member->info.properties.erase(key);
+    } else {
+      member->info.properties.insert_or_assign(key, value);
+    }
+  }
+  change.actor = session.actor;
+  SendToRoom(*session.room, change, session.actor);
+}
+
+void RoomServer::On(ClientSession& session, msg::Nickname& change) {
+  session.nickname = NameRules::SanitiseNickname(change.nickname);
+  if (session.state != ClientSession::State::InRoom) return;
+  session.room->FindMember(session.actor)->info.nickname = session.nickname;
+  SendToRoom(*session.room, msg::Nickname{session.actor, session.nickname}, session.actor);
+}
+
+bool RoomServer::OwnsViewRange(const ClientSession& session, int32_t viewId) const {
+  int64_t first = static_cast<int64_t>(session.actor) * options.viewsPerActor;
+  return viewId > first && viewId < first + options.viewsPerActor;
+}
+
+void RoomServer::On(ClientSession& session, msg::Instantiate& creation) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::Instantiate, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  bool valid = NameRules::IsValidIdentifier(creation.templateName) && Finite(creation.position) &&
+               Finite(creation.rotation) && creation.data.IsFinite() &&
+               std::all_of(creation.viewIds.begin(), creation.viewIds.end(),
+                           [&](int32_t view) { return OwnsViewRange(session, view); });
+  if (!valid || !session.room->AddObject(session.actor, creation.viewIds)) {
+    Fail(session, MessageKind::Instantiate, FailureCode::InvalidArguments, "Invalid creation.");
+    return;
+  }
+  creation.owner = session.actor;
+  session.room->Cache().AddCreation(creation);
+  SendToRoom(*session.room, creation, session.actor);
+}
+
+void RoomServer::On(ClientSession& session, msg::Destroy& destroy) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::Destroy, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  Room& room = *session.room;
+  bool isMaster = session.actor == room.Master();
+  if (IsSceneView(destroy.viewId)) {
+    if (!isMaster) {
+      Fail(session, MessageKind::Destroy, FailureCode::NotPermitted, "Only the master destroys scene objects.");
+      return;
+    }
+    room.Cache().DropObject({destroy.viewId});
+  } else {
+    const Room::NetworkObject* object = room.FindObject(destroy.viewId);
+    if (object == nullptr) {
+      // Already gone, perhaps with its owner; nothing to tell anyone.
+      ++counters.refused;
+      return;
+    }
+    if (object->owner != session.actor && !isMaster) {
+      Fail(session, MessageKind::Destroy, FailureCode::NotPermitted, "Only the owner or the master destroys it.");
+      return;
+    }
+    room.Cache().DropObject(object->viewIds);
+    room.RemoveObject(destroy.viewId);
+  }
+  destroy.sender = session.actor;
+  SendToRoom(room, destroy, session.actor);
+}
+
+void RoomServer::On(ClientSession& session, msg::RemoteCall& call) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::RemoteCall, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  Room& room = *session.room;
+  if (!NameRules::IsValidIdentifier(call.method) || !AllFinite(call.arguments) || call.viewId <= 0) {
+    Fail(session, MessageKind::RemoteCall, FailureCode::InvalidArguments, "Invalid remote call.");
+    return;
+  }
+  if (!IsSceneView(call.viewId) && room.ViewOwner(call.viewId) == 0) {
+    // Calls may race a destroy; the view is gone, so is the call.
+    ++counters.refused;
+    return;
+  }
+  call.sender = session.actor;
+  call.serverTime = now;
+  if (IsBuffered(call.target)) room.Cache().AddCall(call);
+  if (call.target == RemoteTarget::Master) {
+    if (room.Master() != session.actor) Send(room.Members().at(room.Master()).link, call);
+    return;
+  }
+  SendToRoom(room, call, session.actor);
+}
+
+void RoomServer::On(ClientSession& session, msg::Stream& stream) {
+  if (session.state != ClientSession::State::InRoom) {
+    ++counters.refused;
+    return;
+  }
+  Room& room = *session.room;
+  int32_t owner = IsSceneView(stream.viewId) ? room.Master() : room.ViewOwner(stream.viewId);
+  if (owner != session.actor || !AllFinite(stream.values)) {
+    ++counters.refused;
+    return;
+  }
+  stream.sender = session.actor;
+  SendToRoom(room, stream, session.actor, Channel::Unreliable);
+}
+
+void RoomServer::On(ClientSession& session, msg::RaiseEvent& event) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::RaiseEvent, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  if (!session.events.Take(now)) {
+    ++counters.refused;
+    return;
+  }
+  Room& room = *session.room;
+  event.sender = session.actor;
+  Channel channel = event.reliable ? Channel::Reliable : Channel::Unreliable;
+  switch (event.receivers) {
+    case EventReceivers::Others:
+      SendToRoom(room, event, session.actor, channel);
+      break;
+    case EventReceivers::All:
+      SendToRoom(room, event, 0, channel);
+      break;
+    case EventReceivers::Master:
+      Send(room.Members().at(room.Master()).link, event, channel);
+      break;
+  }
+}
+
+void RoomServer::On(ClientSession& session, msg::LoadScene& load) {
+  if (session.state != ClientSession::State::InRoom) {
+    Fail(session, MessageKind::LoadScene, FailureCode::NotAllowedInState, "Not in a room.");
+    return;
+  }
+  Room& room = *session.room;
+  if (session.actor != room.Master()) {
+    Fail(session, MessageKind::LoadScene, FailureCode::NotPermitted, "Only the master loads for the room.");
+    return;
+  }
+  if (!NameRules::IsValidIdentifier(load.scene)) {
+    Fail(session, MessageKind::LoadScene, FailureCode::InvalidArguments, "Invalid scene name.");
+    return;
+  }
+  load.sender = session.actor;
+  load.loadCounter = room.PublishScene(load.scene);
+  SendToRoom(room, load, session.actor);
+}
+
+void RoomServer::Kick(LinkId link, DisconnectCause cause) {
+  Send(link, msg::Disconnect{cause});
+  transport.Close(link);
+  DropSession(link);
+}
+
+void RoomServer::DropSession(LinkId link) {
+  auto found = sessions.find(link);
+  if (found == sessions.end()) return;
+  ClientSession& session = found->second;
+  if (session.state == ClientSession::State::InRoom) LeaveCurrentRoom(session);
+  if (session.space != nullptr) {
+    session.space->Lobby().erase(link);
+    // A namespace lives as long as somebody is connected to it: versions are the clients' to
+    // name, so empty ones must not pile up.
+    if (--namespaceClients[session.spaceKey] == 0) {
+      namespaceClients.erase(session.spaceKey);
+      namespaces.erase(session.spaceKey);
+    }
+  }
+  sessions.erase(found);
+}
+
+void RoomServer::Fail(ClientSession& session, MessageKind operation, FailureCode code, std::string text) {
+  ++counters.refused;
+  Send(session.link, msg::OperationFailed{operation, code, std::move(text)});
+}
+
+void RoomServer::PublishRoomLists() {
+  for (auto& [key, space] : namespaces) {
+    if (!space->ListChanged()) continue;
+    msg::RoomList list = space->PublishList();
+    if (space->Lobby().empty()) continue;
+    std::vector<uint8_t> packet = MessageCodec::Encode(list);
+    for (LinkId link : space->Lobby()) {
+      if (transport.Send(link, Channel::Reliable, packet)) ++counters.messagesOut;
+    }
+  }
+}
+
+void RoomServer::Send(LinkId link, const Message& message, Channel channel) {
+  if (transport.Send(link, channel, MessageCodec::Encode(message))) ++counters.messagesOut;
+}
+
+void RoomServer::SendToRoom(const Room& room, const Message& message, int32_t skip, Channel channel) {
+  std::vector<uint8_t> packet = MessageCodec::Encode(message);
+  for (const auto& [actor, member] : room.Members()) {
+    if (actor == skip) continue;
+    if (transport.Send(member.link, channel, packet)) ++counters.messagesOut;
+  }
+}
+
+const RoomNamespace* RoomServer::FindNamespace(const std::string& application, const std::string& version,
+                                               const std::string& region) const {
+  auto found = namespaces.find(NamespaceKey(application, version, region));
+  return found == namespaces.end() ? nullptr : found->second.get();
+}
+
+const Room* RoomServer::FindRoom(const std::string& application, const std::string& version,
+                                 const std::string& region, const std::string& name) const {
+  const RoomNamespace* space = FindNamespace(application, version, region);
+  return space == nullptr ? nullptr : space->Find(name);
+}
+
+const ClientSession* RoomServer::FindSession(LinkId link) const {
+  auto found = sessions.find(link);
+  return found == sessions.end() ? nullptr : &found->second;
+}
+
+}  // namespace redline

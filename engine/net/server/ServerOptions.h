@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace redline {
+
+// How a room server is set up and what it allows each client.
+struct ServerOptions {
+  // The regions served; the first is the default, used for "auto" or an empty region.
+  std::vector<std::string> regions{"eu", "us", "asia", "jp", "in", "au", "sa", "za"};
+  // Connected clients at most; one more is turned away with ServerFull.
+  size_t maxClients = 4096;
+  // Per client: messages of any kind, and raised events on their own (chat floods).
+  double messagesPerSecond = 200;
+  double messageBurst = 400;
+  double eventsPerSecond = 20;
+  double eventBurst = 40;
+  // Largest packet accepted per channel.
+  size_t maxReliableBytes = 32 * 1024;
+  size_t maxUnreliableBytes = 1200;
+  // Created view ids of actor a are a*viewsPerActor+1 .. a*viewsPerActor+viewsPerActor-1; ids
+  // below viewsPerActor belong to scene objects, controlled by the master.
+  int viewsPerActor = 1000;
+};
+
+}  // namespace redline

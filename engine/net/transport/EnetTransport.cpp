@@ -1,0 +1,147 @@
+#include "net/transport/EnetTransport.h"
+
+#include <enet/enet.h>
+
+namespace redline {
+namespace {
+
+constexpr size_t ChannelCount = 2;
+// The value a graceful close sends with ENet's disconnect; a timeout arrives with 0.
+constexpr enet_uint32 GracefulClose = 1;
+
+}  // namespace
+
+EnetTransport::EnetTransport(ENetHost* host) : host(host) {}
+
+EnetTransport::~EnetTransport() {
+  for (auto& [link, peer] : peers) enet_peer_disconnect_now(peer, GracefulClose);
+  enet_host_flush(host);
+  enet_host_destroy(host);
+  enet_deinitialize();
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindHost, uint16_t port, size_t maxLinks) {
+  if (enet_initialize() != 0) return nullptr;
+  ENetAddress address{};
+  address.port = port;
+  if (bindHost.empty() || bindHost == "0.0.0.0") {
+    address.host = ENET_HOST_ANY;
+  } else if (enet_address_set_host(&address, bindHost.c_str()) != 0) {
+    enet_deinitialize();
+    return nullptr;
+  }
+  ENetHost* host = enet_host_create(&address, maxLinks, ChannelCount, 0, 0);
+  if (host == nullptr) {
+    enet_deinitialize();
+    return nullptr;
+  }
+  return std::unique_ptr<EnetTransport>(new EnetTransport(host));
+}
+
+std::unique_ptr<EnetTransport> EnetTransport::CreateClient() {
+  if (enet_initialize() != 0) return nullptr;
+  ENetHost* host = enet_host_create(nullptr, 4, ChannelCount, 0, 0);
+  if (host == nullptr) {
+    enet_deinitialize();
+    return nullptr;
+  }
+  return std::unique_ptr<EnetTransport>(new EnetTransport(host));
+}
+
+uint16_t EnetTransport::Port() const { return host->address.port; }
+
+LinkId EnetTransport::Register(ENetPeer* peer) {
+  LinkId link = nextLink++;
+  peers[link] = peer;
+  peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(link));
+  return link;
+}
+
+std::optional<LinkId> EnetTransport::Connect(const std::string& hostName, uint16_t port) {
+  ENetAddress address{};
+  if (enet_address_set_host(&address, hostName.c_str()) != 0) return std::nullopt;
+  address.port = port;
+  ENetPeer* peer = enet_host_connect(host, &address, ChannelCount, 0);
+  if (peer == nullptr) return std::nullopt;
+  return Register(peer);
+}
+
+bool EnetTransport::Send(LinkId link, Channel channel, std::span<const uint8_t> packet) {
+  auto found = peers.find(link);
+  if (found == peers.end() || closing.contains(link)) return false;
+  enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+  ENetPacket* enetPacket = enet_packet_create(packet.data(), packet.size(), flags);
+  if (enetPacket == nullptr) return false;
+  if (enet_peer_send(found->second, static_cast<enet_uint8>(channel), enetPacket) != 0) {
+    enet_packet_destroy(enetPacket);
+    return false;
+  }
+  return true;
+}
+
+void EnetTransport::Close(LinkId link) {
+  auto found = peers.find(link);
+  if (found == peers.end() || closing.contains(link)) return;
+  closing[link] = true;
+  enet_peer_disconnect_later(found->second, GracefulClose);
+}
+
+bool EnetTransport::Service(uint32_t timeoutMs) {
+  ENetEvent event;
+  int result = enet_host_service(host, &event, timeoutMs);
+  if (result <= 0) return false;
+  auto link = static_cast<LinkId>(reinterpret_cast<uintptr_t>(event.peer->data));
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: {
+      if (link == 0) link = Register(event.peer);
+      TransportEvent out;
+      out.type = TransportEvent::Type::Connected;
+      out.link = link;
+      pending.push_back(std::move(out));
+      break;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT: {
+      if (link == 0) break;
+      TransportEvent out;
+      out.type = TransportEvent::Type::Disconnected;
+      out.link = link;
+      out.timedOut = !closing.contains(link) && event.data != GracefulClose;
+      peers.erase(link);
+      closing.erase(link);
+      event.peer->data = nullptr;
+      pending.push_back(std::move(out));
+      break;
+    }
+    case ENET_EVENT_TYPE_RECEIVE: {
+      if (link != 0 && !closing.contains(link)) {
+        TransportEvent out;
+        out.type = TransportEvent::Type::Received;
+        out.link = link;
+        out.channel = event.channelID == 0 ? Channel::Reliable : Channel::Unreliable;
+        out.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+        pending.push_back(std::move(out));
+      }
+      enet_packet_destroy(event.packet);
+      break;
+    }
+    case ENET_EVENT_TYPE_NONE:
+      break;
+  }
+  return true;
+}
+
+std::optional<TransportEvent> EnetTransport::Poll() {
+  if (pending.empty()) Service(0);
+  if (pending.empty()) return std::nullopt;
+  TransportEvent event = std::move(pending.front());
+  pending.pop_front();
+  return event;
+}
+
+void EnetTransport::Wait(uint32_t timeoutMs) {
+  if (pending.empty()) Service(timeoutMs);
+}
+
+void EnetTransport::Flush() { enet_host_flush(host); }
+
+}  // namespace redline

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "net/transport/Transport.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+namespace redline {
+
+// UDP links over ENet: channel 0 reliable ordered, channel 1 unreliable sequenced. One instance
+// is either a listening server host or a client host that opens links with Connect.
+class EnetTransport final : public Transport {
+ public:
+  // Binds bindHost:port (port 0 lets the OS choose; Port() tells which). Null when it cannot bind.
+  static std::unique_ptr<EnetTransport> Listen(const std::string& bindHost, uint16_t port, size_t maxLinks);
+  static std::unique_ptr<EnetTransport> CreateClient();
+
+  ~EnetTransport() override;
+  EnetTransport(const EnetTransport&) = delete;
+  EnetTransport& operator=(const EnetTransport&) = delete;
+
+  // Starts a connection; Connected or Disconnected (timedOut) follows. Nothing when the host
+  // name does not resolve.
+  std::optional<LinkId> Connect(const std::string& host, uint16_t port);
+  uint16_t Port() const;
+
+  bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override;
+  void Close(LinkId link) override;
+  std::optional<TransportEvent> Poll() override;
+  void Flush() override;
+  // Blocks up to timeoutMs for network activity; any event found is kept for the next Poll.
+  void Wait(uint32_t timeoutMs);
+
+ private:
+  explicit EnetTransport(ENetHost* host);
+  bool Service(uint32_t timeoutMs);
+  LinkId Register(ENetPeer* peer);
+
+  ENetHost* host;
+  LinkId nextLink = 1;
+  std::unordered_map<LinkId, ENetPeer*> peers;
+  std::unordered_map<LinkId, bool> closing;
+  std::deque<TransportEvent> pending;
+};
+
+}  // namespace redline

@@ -1,0 +1,17 @@
+#include "net/transport/LoopbackEndpoint.h"
+
+#include "net/transport/LoopbackNetwork.h"
+
+namespace redline {
+
+LinkId LoopbackEndpoint::Connect() { return network.Connect(*this); }
+
+bool LoopbackEndpoint::Send(LinkId link, Channel channel, std::span<const uint8_t> packet) {
+  return network.Send(*this, link, channel, packet);
+}
+
+void LoopbackEndpoint::Close(LinkId link) { network.Close(*this, link); }
+
+std::optional<TransportEvent> LoopbackEndpoint::Poll() { return network.Poll(*this); }
+
+}  // namespace redline

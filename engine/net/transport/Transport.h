@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "net/transport/TransportEvent.h"
+
+namespace redline {
+
+// Moves whole packets over links. Both the room server and the client session speak to this, so
+// the same code runs over UDP and over the in-process loopback. Nothing is delivered by a
+// callback: the owner polls, on its own thread, when it is ready.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+
+  // False when the link is unknown or closed; the packet is then dropped.
+  virtual bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) = 0;
+  // Closes the link after the reliable packets already queued on it. The owner receives one
+  // Disconnected event for it.
+  virtual void Close(LinkId link) = 0;
+  // The next event that is due, if any. Never blocks.
+  virtual std::optional<TransportEvent> Poll() = 0;
+  // Pushes queued packets out now rather than at the next Poll.
+  virtual void Flush() {}
+};
+
+}  // namespace redline

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "net/transport/Channel.h"
+
+namespace redline {
+
+using LinkId = uint32_t;
+
+// One thing that happened on a transport: a link came up, went down, or delivered a packet.
+struct TransportEvent {
+  enum class Type : uint8_t { Connected, Disconnected, Received };
+
+  Type type = Type::Received;
+  LinkId link = 0;
+  Channel channel = Channel::Reliable;
+  std::vector<uint8_t> data;
+  // For Disconnected: the peer went silent (or never answered), rather than closing the link.
+  bool timedOut = false;
+};
+
+}  // namespace redline
