@@ -16,6 +16,9 @@ Database::Database(const std::filesystem::path& file) {
   }
   sqlite3_busy_timeout(db, 5000);
   sqlite3_extended_result_codes(db, 1);
+  // The service is the file's only user: holding the lock for good saves two file-lock calls per
+  // transaction, and set before WAL starts it also keeps the WAL index out of shared memory.
+  Execute("PRAGMA locking_mode=EXCLUSIVE");
   Execute("PRAGMA journal_mode=WAL");
   Execute("PRAGMA synchronous=NORMAL");
   Execute("PRAGMA foreign_keys=ON");
@@ -41,9 +44,16 @@ void Database::ResetStatements() {
   for (auto& [sql, statement] : statements) statement->Reset();
 }
 
+void Database::Begin() { Prepare("BEGIN IMMEDIATE").Run(); }
+
 void Database::Finish() {
   ResetStatements();
-  Execute("COMMIT");
+  Prepare("COMMIT").Run();
+}
+
+void Database::Abandon() {
+  ResetStatements();
+  Prepare("ROLLBACK").Run();
 }
 
 Statement& Database::Prepare(std::string_view sql) {

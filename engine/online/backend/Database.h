@@ -27,7 +27,7 @@ class Database {
   template <typename Work>
   auto Transact(Work&& work) {
     std::lock_guard lock(mutex);
-    Execute("BEGIN IMMEDIATE");
+    Begin();
     try {
       if constexpr (std::is_void_v<decltype(work())>) {
         work();
@@ -38,8 +38,7 @@ class Database {
         return result;
       }
     } catch (...) {
-      ResetStatements();
-      Execute("ROLLBACK");
+      Abandon();
       throw;
     }
   }
@@ -50,7 +49,9 @@ class Database {
  private:
   void Execute(const char* sql);
   void ResetStatements();
-  void Finish();  // ends reads still open, then commits
+  void Begin();
+  void Finish();   // ends reads still open, then commits
+  void Abandon();  // ends reads still open, then rolls back
 
   sqlite3* db = nullptr;
   std::mutex mutex;

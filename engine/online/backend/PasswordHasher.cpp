@@ -29,7 +29,7 @@ class WipedCopy {
 PasswordHasher::PasswordHasher(ServicesOptions::PasswordCost cost, unsigned workers, std::size_t queueLimit)
     : cost(cost), queueLimit(std::max<std::size_t>(queueLimit, 1)) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
-  if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, 12u);
   for (unsigned i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
   char decoy[16];
   randombytes_buf(decoy, sizeof decoy);

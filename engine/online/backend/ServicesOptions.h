@@ -13,12 +13,15 @@ namespace redline {
 // Everything the player-services backend can be tuned with. The defaults are the production
 // settings; tests lower the password-hash cost and the limits through these fields only.
 struct ServicesOptions {
-  // Cost of argon2id (crypto_pwhash_str). The defaults are libsodium's "interactive" level,
-  // about 75 ms and 64 MiB per hash. Tests may pass the libsodium minimums (1 and 8192) to
-  // keep hashing fast; never do that in a deployed service.
+  // Cost of argon2id (crypto_pwhash_str). The default, 2 passes over 19 MiB, is the usual
+  // recommended minimum for argon2id: libsodium's "interactive" 64 MiB level is bound by memory
+  // bandwidth to about 20 hashes a second on a loaded 15-core machine, far too few for a burst
+  // of sign-ins. Tests may pass the libsodium minimums (1 and 8192) to keep hashing fast; never
+  // do that in a deployed service. Stored hashes carry their own cost, so changing it later
+  // does not lock anyone out.
   struct PasswordCost {
-    unsigned long long opsLimit = 2;                  // crypto_pwhash_OPSLIMIT_INTERACTIVE
-    std::size_t memLimit = std::size_t{64} << 20;     // crypto_pwhash_MEMLIMIT_INTERACTIVE
+    unsigned long long opsLimit = 2;
+    std::size_t memLimit = std::size_t{19} << 20;
   };
 
   // Failed sign-ins allowed in one window before further attempts are refused with 429.
@@ -48,7 +51,7 @@ struct ServicesOptions {
 
   std::filesystem::path dataDir;  // holds services.sqlite3; created if missing
   PasswordCost passwordCost;
-  unsigned hashWorkers = 0;         // 0: min(hardware threads, 8)
+  unsigned hashWorkers = 0;         // 0: min(hardware threads, 12)
   std::size_t hashQueueLimit = 64;  // hashes waiting beyond this are refused with 503
   std::chrono::seconds accessLifetime{60 * 60};
   std::chrono::seconds refreshLifetime{30 * 24 * 60 * 60};

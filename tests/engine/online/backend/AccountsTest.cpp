@@ -126,6 +126,7 @@ TEST(BackendAccounts, RefreshRotatesTokensAndWorksOnce) {
   TestBackend backend;
   auto anonymous = backend.Anonymous();
   json request{{"refresh_token", anonymous.body["refresh_token"]}};
+  ASSERT_EQ(backend.Call("GET", "/v1/me", {}, anonymous.body["access_token"]).status, 200);
   auto renewed = backend.Call("POST", "/v1/sessions/refresh", request);
   ASSERT_EQ(renewed.status, 200);
   EXPECT_EQ(renewed.body["player_id"], anonymous.body["player_id"]);
@@ -152,10 +153,24 @@ TEST(BackendAccounts, SignOutRevokesTheSession) {
   TestBackend backend;
   auto anonymous = backend.Anonymous();
   std::string token = anonymous.body["access_token"];
+  ASSERT_EQ(backend.Call("GET", "/v1/me", {}, token).status, 200);
   EXPECT_EQ(backend.Call("POST", "/v1/sessions/signout", {}, token).status, 200);
   EXPECT_EQ(backend.Call("GET", "/v1/me", {}, token).status, 401);
   EXPECT_EQ(backend.Call("POST", "/v1/sessions/refresh", json{{"refresh_token", anonymous.body["refresh_token"]}}).status,
             401);
+}
+
+TEST(BackendAccounts, APlayersOldestSessionsGiveWayPastTheCap) {
+  TestBackend backend([](ServicesOptions& o) { o.limits.sessionsPerPlayer = 2; });
+  ASSERT_EQ(backend.SignUp("Many", Password).status, 200);
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 3; ++i) {
+    tokens.push_back(backend.SignIn("Many", Password).body["access_token"]);
+    EXPECT_EQ(backend.Call("GET", "/v1/me", {}, tokens.back()).status, 200);  // used, so known to the cache
+  }
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, tokens[0]).status, 401);
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, tokens[1]).status, 200);
+  EXPECT_EQ(backend.Call("GET", "/v1/me", {}, tokens[2]).status, 200);
 }
 
 TEST(BackendAccounts, BadTokensAreRefusedAlike) {
