@@ -27,6 +27,7 @@ Device::Device(DeviceOptions options)
       loader_(assets_),
       culture_(&CultureOrInvariant(options_.culture)),
       wallClock_(std::make_shared<SystemWallClock>()),
+      random_(options_.randomSeed),
       tasks_(std::make_shared<detail::TaskRunner>()) {
   Scope scope(*this);
   log_.SetEcho(options_.echoLog);

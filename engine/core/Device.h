@@ -17,12 +17,12 @@
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "core/math/RandomSource.h"
 
 namespace redline {
 
 class Culture;
 class LocalPreferences;
-class RandomSource;
 class WallClock;
 namespace detail {
 class TaskRunner;
@@ -88,6 +88,8 @@ class Device {
   const Culture& CurrentCulture() const { return *culture_; }
   void SetCulture(const Culture& culture) { culture_ = &culture; }
 
+  RandomSource& GetRandom() { return random_; }
+
   // UTC and local now; the system clock unless a test sets another.
   WallClock& GetWallClock() const { return *wallClock_; }
   void SetWallClock(std::shared_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
@@ -139,6 +141,7 @@ class Device {
   std::unique_ptr<LocalPreferences> preferences_;
   const Culture* culture_;
   std::shared_ptr<WallClock> wallClock_;
+  RandomSource random_;
   std::shared_ptr<detail::TaskRunner> tasks_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;

@@ -15,6 +15,9 @@
 #include "core/Component.h"
 #include "core/DataAsset.h"
 #include "core/TypeInfo.h"
+#include "core/math/Color.h"
+#include "core/math/Curve.h"
+#include "core/math/Gradient.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vector2.h"
 #include "core/math/Vector3.h"
@@ -80,6 +83,12 @@ void ReadJsonValue(const nlohmann::json& value, Vector3& out, LoadContext& ctx);
 void ReadJsonValue(const nlohmann::json& value, Quaternion& out, LoadContext& ctx);
 // {"object": id} or null.
 void ReadJsonValue(const nlohmann::json& value, Ref<SceneObject>& out, LoadContext& ctx);
+// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+void ReadJsonValue(const nlohmann::json& value, Color& out, LoadContext& ctx);
+// {"mode": "blend" | "fixed", "colorKeys": [{"color": c, "time": t}], "alphaKeys": [{"alpha": a, "time": t}]}
+void ReadJsonValue(const nlohmann::json& value, Gradient& out, LoadContext& ctx);
+// [[time, value, inTangent, outTangent], ...]; the tangents may be left out (0).
+void ReadJsonValue(const nlohmann::json& value, Curve& out, LoadContext& ctx);
 
 template <class M>
 struct FieldCodec<M, std::void_t<decltype(ReadJsonValue(std::declval<const nlohmann::json&>(), std::declval<M&>(),

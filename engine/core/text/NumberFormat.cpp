@@ -223,12 +223,12 @@ std::string LayoutCustom(Decimal d, std::string_view format, const Culture& cult
   return out;
 }
 
-struct Spec {
+struct FormatCode {
   char letter = 0;  // 'G', 'F', 'D', or 0 for a custom pattern
   int precision = -1;
 };
 
-Spec ParseSpec(std::string_view format) {
+FormatCode ParseFormatCode(std::string_view format) {
   if (format.empty()) return {'G', -1};
   char letter = static_cast<char>(format[0] & ~0x20);
   if (letter != 'G' && letter != 'F' && letter != 'D') return {};
@@ -250,28 +250,28 @@ std::string NonFinite(double value, const Culture& culture) {
 std::string FormatFloating(double value, Decimal shortest, int defaultDigits, std::string_view format,
                            const Culture& culture) {
   if (!std::isfinite(value)) return NonFinite(value, culture);
-  Spec spec = ParseSpec(format);
-  if (spec.letter == 0) return LayoutCustom(std::move(shortest), format, culture);
-  if (spec.letter == 'F') {
-    int decimals = spec.precision < 0 ? 2 : spec.precision;
+  FormatCode code = ParseFormatCode(format);
+  if (code.letter == 0) return LayoutCustom(std::move(shortest), format, culture);
+  if (code.letter == 'F') {
+    int decimals = code.precision < 0 ? 2 : code.precision;
     RoundAt(shortest, shortest.pointPos + decimals);
     return LayoutFixed(shortest, decimals, culture);
   }
-  int digits = spec.letter == 'G' && spec.precision > 0 ? spec.precision : defaultDigits;
+  int digits = code.letter == 'G' && code.precision > 0 ? code.precision : defaultDigits;
   return LayoutGeneral(Significant(value, digits), digits, culture);
 }
 
 std::string FormatInteger(Decimal d, std::string_view format, const Culture& culture) {
-  Spec spec = ParseSpec(format);
-  if (spec.letter == 0) return LayoutCustom(std::move(d), format, culture);
-  if (spec.letter == 'F') {
-    return LayoutFixed(d, spec.precision < 0 ? 2 : spec.precision, culture);
+  FormatCode code = ParseFormatCode(format);
+  if (code.letter == 0) return LayoutCustom(std::move(d), format, culture);
+  if (code.letter == 'F') {
+    return LayoutFixed(d, code.precision < 0 ? 2 : code.precision, culture);
   }
-  if (spec.letter == 'G' && spec.precision > 0) {
-    RoundAt(d, spec.precision);
-    return LayoutGeneral(d, spec.precision, culture);
+  if (code.letter == 'G' && code.precision > 0) {
+    RoundAt(d, code.precision);
+    return LayoutGeneral(d, code.precision, culture);
   }
-  int minDigits = spec.letter == 'D' ? std::max(spec.precision, 1) : 1;
+  int minDigits = code.letter == 'D' ? std::max(code.precision, 1) : 1;
   std::string digits = IntegerPart(d);
   if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, minDigits - digits.size(), '0');
   return Sign(d, culture) + digits;

@@ -30,6 +30,28 @@ class Holder : public Component {
   TemplateRef spawn;
 };
 
+class TestCar : public DataAsset {
+  REDLINE_DATA_ASSET(TestCar)
+ public:
+  static void Describe(TypeBuilder<TestCar>& t) {
+    t.Field("carName", &TestCar::carName).Field("price", &TestCar::price).Field("paint", &TestCar::paint);
+  }
+  std::string carName;
+  int price = 0;
+  Color paint;
+};
+
+class Garage : public Component {
+  REDLINE_COMPONENT(Garage)
+ public:
+  static void Describe(TypeBuilder<Garage>& t) {
+    t.Field("cars", &Garage::cars).Field("fade", &Garage::fade).Field("ramp", &Garage::ramp);
+  }
+  std::vector<AssetRef<TestCar>> cars;
+  Gradient fade;
+  Curve ramp;
+};
+
 struct SceneFixture : ::testing::Test {
   Harness h{[] {
     HarnessOptions o;
@@ -42,6 +64,8 @@ struct SceneFixture : ::testing::Test {
   static void SetUpTestSuite() {
     TypeRegistry::Global().Add<Recorder>();
     TypeRegistry::Global().Add<Holder>();
+    TypeRegistry::Global().Add<TestCar>();
+    TypeRegistry::Global().Add<Garage>();
   }
   void SetUp() override {
     h.AddSceneText("First", R"({"objects": [
@@ -120,6 +144,25 @@ TEST_F(SceneFixture, ATemplateCopyIsNamedAfterItsTemplate) {
   EXPECT_TRUE(j.Has("crate.created"));
 }
 
+TEST_F(SceneFixture, DataAssetsColoursGradientsAndCurvesComeFromFiles) {
+  h.AddAssetText("cars/Sedan.json", R"({"type": "TestCar", "fields": {"carName": "Sedan", "price": 500, "paint": "#FF000080"}})");
+  h.AddSceneText("Shop", R"({"objects": [{"name": "G", "components": [{"type": "Garage", "fields": {
+      "cars": ["cars/Sedan", "cars/Sedan"],
+      "fade": {"mode": "blend", "colorKeys": [{"color": [0, 0, 0], "time": 0}, {"color": [1, 1, 1], "time": 1}],
+               "alphaKeys": [{"alpha": 1, "time": 0}]},
+      "ramp": [[0, 0, 1, 1], [1, 1, 1, 1]]}}]}]})");
+  h.LoadScene(d, "Shop");
+  auto* g = Harness::FindObject(d, "G")->GetComponent<Garage>();
+  ASSERT_EQ(g->cars.size(), 2u);
+  EXPECT_EQ(g->cars[0]->carName, "Sedan");
+  EXPECT_EQ(g->cars[0]->Name(), "Sedan");
+  EXPECT_EQ(g->cars[0].Get(), g->cars[1].Get());  // one asset per device
+  EXPECT_EQ(g->cars[0]->price, 500);
+  EXPECT_NEAR(g->cars[0]->paint.a, 128 / 255.0f, 1e-6);
+  EXPECT_NEAR(g->fade.Evaluate(0.5f).r, 0.5f, 1e-5);
+  EXPECT_NEAR(g->ramp.Evaluate(0.5f), 0.5f, 1e-5);
+}
+
 struct BadCase {
   const char* json;
   const char* path;  // expected in the error text
@@ -156,6 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Holder", "fields": {"spawn": "NoSuchTemplate"}}]}]})",
                 "fields.spawn"},
         BadCase{R"({"objects": [{"name": "Half", "layer": 40}]})", "objects[0].layer"},
+        BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Garage", "fields": {"cars": ["cars/None"]}}]}]})",
+                "fields.cars[0]"},
+        BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Garage", "fields": {"ramp": [[0]]}}]}]})",
+                "fields.ramp[0]"},
         BadCase{R"({"objects": [{"name": "Half",)", "not valid JSON"}));
 
 TEST_F(SceneFixture, AMissingSceneAskedForInAFrameIsLoggedAndTheSceneStays) {
