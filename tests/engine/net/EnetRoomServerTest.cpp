@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ScriptedClient.h"
+#include "net/server/RoomServer.h"
+#include "net/transport/EnetTransport.h"
+
+namespace redline {
+namespace {
+
+// The same server over real UDP on 127.0.0.1 with a port the system picks. Waiting is bounded
+// by a number of rounds, not by time, and every check waits for its own condition.
+class EnetRoomServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    serverTransport = EnetTransport::Listen("127.0.0.1", 0, 32);
+    ASSERT_NE(serverTransport, nullptr);
+    server = std::make_unique<RoomServer>(*serverTransport);
+  }
+
+  ScriptedClient& Connect() {
+    clientTransports.push_back(EnetTransport::CreateClient());
+    EnetTransport& transport = *clientTransports.back();
+    std::optional<LinkId> link = transport.Connect("127.0.0.1", serverTransport->Port());
+    EXPECT_TRUE(link.has_value());
+    clients.push_back(std::make_unique<ScriptedClient>(transport, link.value_or(0)));
+    ScriptedClient& client = *clients.back();
+    EXPECT_TRUE(PumpUntil([&] { return client.connected; }));
+    return client;
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int round = 0; round < 2000; ++round) {
+      serverTransport->Wait(1);
+      server->Pump(++serverTime * 0.001);
+      for (auto& client : clients) client->Drain();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  bool Receives(ScriptedClient& client, size_t count) {
+    return PumpUntil([&] { return client.inbox.size() >= count; });
+  }
+
+  std::unique_ptr<EnetTransport> serverTransport;
+  std::unique_ptr<RoomServer> server;
+  std::vector<std::unique_ptr<EnetTransport>> clientTransports;
+  std::vector<std::unique_ptr<ScriptedClient>> clients;
+  int serverTime = 0;
+};
+
+TEST_F(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
+  ScriptedClient& a = Connect();
+  ScriptedClient& b = Connect();
+  a.Send(msg::Hello{"redline", "1.0", "auto", "ann"});
+  b.Send(msg::Hello{"redline", "1.0", "eu", "bob"});
+  ASSERT_TRUE(Receives(a, 1) && Receives(b, 1));
+  EXPECT_EQ(a.Expect<msg::Welcome>().region, "eu");
+  b.Expect<msg::Welcome>();
+
+  a.Send(msg::JoinOrCreateRoom{"Room_Race", {}, {}});
+  ASSERT_TRUE(Receives(a, 1));
+  EXPECT_TRUE(a.Expect<msg::RoomJoined>().created);
+  b.Send(msg::JoinOrCreateRoom{"Room_Race", {}, {}});
+  ASSERT_TRUE(Receives(b, 1) && Receives(a, 1));
+  EXPECT_EQ(b.Expect<msg::RoomJoined>().room.localActor, 2);
+  EXPECT_EQ(a.Expect<msg::PlayerJoined>().player.nickname, "bob");
+
+  // Creation on the reliable channel, then its stream on the sequenced one.
+  b.Send(msg::Instantiate{0, {2001}, "Car", {1, 2, 3}, {}, 0, Value()});
+  ASSERT_TRUE(Receives(a, 1));
+  EXPECT_EQ(a.Expect<msg::Instantiate>().owner, 2);
+  b.Send(msg::Stream{0, 2001, 1, {Value(NetVector3{4, 5, 6})}}, Channel::Unreliable);
+  ASSERT_TRUE(Receives(a, 1));
+  msg::Stream stream = a.Expect<msg::Stream>();
+  EXPECT_EQ(stream.sender, 2);
+  EXPECT_EQ(stream.values.at(0).AsVector3(), (NetVector3{4, 5, 6}));
+
+  b.transport->Close(b.link);
+  ASSERT_TRUE(Receives(a, 2));
+  EXPECT_EQ(a.Expect<msg::Destroy>().viewId, 2001);
+  msg::PlayerLeft left = a.Expect<msg::PlayerLeft>();
+  EXPECT_EQ(left.actor, 2);
+  EXPECT_EQ(left.masterActor, 1);
+  EXPECT_TRUE(PumpUntil([&] { return server->Counters().players == 1; }));
+}
+
+}  // namespace
+}  // namespace redline

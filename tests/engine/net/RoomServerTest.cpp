@@ -1,0 +1,591 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "ScriptedClient.h"
+#include "net/server/RoomServer.h"
+#include "net/transport/LoopbackNetwork.h"
+
+namespace redline {
+namespace {
+
+using Kinds = std::vector<MessageKind>;
+
+RoomOptions Max(uint8_t maxPlayers) {
+  RoomOptions options;
+  options.maxPlayers = maxPlayers;
+  return options;
+}
+
+class RoomServerTest : public ::testing::Test {
+ protected:
+  static ServerOptions Options() {
+    ServerOptions options;
+    options.regions = {"eu", "us"};
+    options.maxClients = 16;
+    return options;
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      network.Advance(0.01);
+      time += 0.01;
+      server.Pump(time);
+    }
+  }
+
+  ScriptedClient& Open() {
+    LoopbackEndpoint& endpoint = network.CreateClient();
+    clients.push_back(std::make_unique<ScriptedClient>(endpoint, endpoint.Connect()));
+    Step();
+    return *clients.back();
+  }
+
+  ScriptedClient& Connect(const std::string& nickname = "", const std::string& region = "eu",
+                          const std::string& version = "1.0") {
+    ScriptedClient& client = Open();
+    client.Send(msg::Hello{"redline", version, region, nickname});
+    Step();
+    client.Expect<msg::Welcome>();
+    return client;
+  }
+
+  // A connected client that joined or created the room; returns with an empty inbox.
+  ScriptedClient& Member(const std::string& room, RoomOptions options = {}, const std::string& nickname = "") {
+    ScriptedClient& client = Connect(nickname);
+    client.Send(msg::JoinOrCreateRoom{room, std::move(options), {}});
+    Step();
+    client.Expect<msg::RoomJoined>();
+    Step();
+    client.Clear();
+    return client;
+  }
+
+  void ClearAll() {
+    for (auto& client : clients) client->Clear();
+  }
+
+  const Room* FindRoom(const std::string& name, const std::string& region = "eu") const {
+    return server.FindRoom("redline", "1.0", region, name);
+  }
+
+  LoopbackNetwork network;
+  RoomServer server{network.Listen(), Options()};
+  double time = 0;
+  std::vector<std::unique_ptr<ScriptedClient>> clients;
+};
+
+TEST_F(RoomServerTest, CreatorIsMasterAndActorNumbersAreNeverReused) {
+  ScriptedClient& a = Connect("ann");
+  a.Send(msg::JoinOrCreateRoom{"Room_Race", Max(4), {}});
+  Step();
+  msg::RoomJoined created = a.Expect<msg::RoomJoined>();
+  EXPECT_TRUE(created.created);
+  EXPECT_EQ(created.room.localActor, 1);
+  EXPECT_EQ(created.room.masterActor, 1);
+
+  ScriptedClient& b = Member("Room_Race");
+  ScriptedClient& c = Member("Room_Race");
+  EXPECT_EQ(a.Expect<msg::PlayerJoined>().player.actor, 2);
+  ClearAll();
+  b.Send(msg::LeaveRoom{});
+  Step();
+  b.Expect<msg::RoomLeft>();
+  // The next joiner gets 4, not the 2 that was freed; the snapshot lists players by actor.
+  ScriptedClient& d = Connect("dan");
+  d.Send(msg::JoinRoom{"Room_Race", {}});
+  Step();
+  msg::RoomJoined joined = d.Expect<msg::RoomJoined>();
+  EXPECT_FALSE(joined.created);
+  EXPECT_EQ(joined.room.localActor, 4);
+  std::vector<int32_t> actors;
+  for (const PlayerInfo& player : joined.room.players) actors.push_back(player.actor);
+  EXPECT_EQ(actors, (std::vector<int32_t>{1, 3, 4}));
+  EXPECT_EQ(joined.room.players.front().nickname, "ann");
+  EXPECT_EQ(joined.room.masterActor, 1);
+  (void)c;
+}
+
+TEST_F(RoomServerTest, LowestRemainingActorTakesOverBeforeTheLeaveIsReported) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  ScriptedClient& c = Member("R");
+  ClearAll();
+  a.Send(msg::LeaveRoom{});
+  Step();
+  // The leave itself names the new master, so a client updates both before reporting.
+  msg::PlayerLeft left = c.Expect<msg::PlayerLeft>();
+  EXPECT_EQ(left.actor, 1);
+  EXPECT_EQ(left.masterActor, 2);
+  EXPECT_EQ(FindRoom("R")->Master(), 2);
+  b.Send(msg::LeaveRoom{});
+  Step();
+  EXPECT_EQ(c.Expect<msg::PlayerLeft>().masterActor, 3);
+}
+
+TEST_F(RoomServerTest, EmptyRoomIsRemovedAtOnceAndItsNameIsFreeAgain) {
+  ScriptedClient& a = Member("Room_Arena", Max(2));
+  EXPECT_EQ(server.Counters().rooms, 1u);
+  a.Send(msg::LeaveRoom{});
+  Step();
+  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::RoomLeft}));
+  EXPECT_EQ(FindRoom("Room_Arena"), nullptr);
+  EXPECT_EQ(server.Counters().rooms, 0u);
+  a.Clear();
+  a.Send(msg::CreateRoom{"Room_Arena", {}, {}});
+  Step();
+  EXPECT_TRUE(a.Expect<msg::RoomJoined>().created);
+}
+
+TEST_F(RoomServerTest, JoinAndCreateFailures) {
+  RoomOptions closed{4, false, true, {}, {}};
+  Member("Closed", closed);
+  Member("Full", Max(1));
+  ScriptedClient& inRoom = Member("Busy");
+  for (int i = 0; i < 5; ++i) Member("Unlimited", Max(0));
+  EXPECT_EQ(FindRoom("Unlimited")->PlayerCount(), 5u);
+
+  struct Case {
+    const char* name;
+    Message request;
+    FailureCode code;
+  };
+  std::vector<Case> cases = {
+      {"join unknown", msg::JoinRoom{"Nowhere", {}}, FailureCode::RoomNotFound},
+      {"join closed", msg::JoinRoom{"Closed", {}}, FailureCode::RoomClosed},
+      {"join full", msg::JoinRoom{"Full", {}}, FailureCode::RoomFull},
+      {"join-or-create closed", msg::JoinOrCreateRoom{"Closed", {}, {}}, FailureCode::RoomClosed},
+      {"join-or-create full", msg::JoinOrCreateRoom{"Full", {}, {}}, FailureCode::RoomFull},
+      {"create taken", msg::CreateRoom{"Full", {}, {}}, FailureCode::NameTaken},
+      {"create bad name", msg::CreateRoom{"tab\there", {}, {}}, FailureCode::InvalidArguments},
+      {"join-or-create empty name", msg::JoinOrCreateRoom{"", {}, {}}, FailureCode::InvalidArguments},
+      {"random, nothing open", msg::JoinRandomRoom{{{"mode", Value("none")}}, 0, {}}, FailureCode::NoMatch},
+  };
+  ScriptedClient& client = Connect();
+  for (const Case& c : cases) {
+    client.Send(c.request);
+    Step();
+    msg::OperationFailed failed = client.Expect<msg::OperationFailed>();
+    EXPECT_EQ(failed.code, c.code) << c.name;
+    EXPECT_EQ(failed.operation, KindOf(c.request)) << c.name;
+    EXPECT_FALSE(failed.message.empty()) << c.name;
+  }
+  // A closed or full room is never made twice.
+  EXPECT_EQ(FindRoom("Closed")->PlayerCount(), 1u);
+  EXPECT_EQ(FindRoom("Full")->PlayerCount(), 1u);
+  inRoom.Send(msg::JoinRoom{"Unlimited", {}});
+  Step();
+  EXPECT_EQ(inRoom.Expect<msg::OperationFailed>().code, FailureCode::NotAllowedInState);
+}
+
+TEST_F(RoomServerTest, CreateWithoutANameGetsAUniqueOne) {
+  ScriptedClient& a = Connect();
+  ScriptedClient& b = Connect();
+  a.Send(msg::CreateRoom{"", {}, {}});
+  b.Send(msg::CreateRoom{"", {}, {}});
+  Step();
+  std::string first = a.Expect<msg::RoomJoined>().room.name;
+  std::string second = b.Expect<msg::RoomJoined>().room.name;
+  EXPECT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+}
+
+TEST_F(RoomServerTest, RandomJoinMatchesOnlyLobbyListedPropertiesOfOpenVisibleRoomsWithSpace) {
+  auto options = [](uint8_t max, const char* mode, bool listed, bool open = true, bool visible = true) {
+    RoomOptions o{max, open, visible, {{"mode", Value(mode)}}, {}};
+    if (listed) o.lobbyProperties = {"mode"};
+    return o;
+  };
+  Member("A", options(4, "Mode1", true));
+  Member("B", options(8, "Mode2", true));
+  Member("Unlisted", options(4, "Mode3", false));
+  Member("Closed", options(4, "Mode4", true, false));
+  Member("Hidden", options(4, "Mode5", true, true, false));
+  Member("Full", options(1, "Mode6", true));
+
+  struct Case {
+    ValueMap filter;
+    uint8_t expectedMax;
+    const char* room;  // nullptr: no match
+  };
+  std::vector<Case> cases = {
+      {{}, 0, "A"},  // the oldest candidate
+      {{{"mode", Value("Mode2")}}, 0, "B"},
+      {{{"mode", Value("Mode1")}}, 4, "A"},
+      {{{"mode", Value("Mode1")}}, 8, nullptr},
+      {{{"mode", Value(int32_t{1})}}, 0, nullptr},  // typed comparison
+      {{{"mode", Value("Mode3")}}, 0, nullptr},     // not lobby-listed
+      {{{"mode", Value("Mode4")}}, 0, nullptr},     // closed
+      {{{"mode", Value("Mode5")}}, 0, nullptr},     // invisible
+      {{{"mode", Value("Mode6")}}, 0, nullptr},     // full
+      {{{"other", Value("x")}}, 0, nullptr},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ScriptedClient& client = Connect();
+    client.Send(msg::JoinRandomRoom{cases[i].filter, cases[i].expectedMax, {}});
+    Step();
+    if (cases[i].room == nullptr) {
+      EXPECT_EQ(client.Expect<msg::OperationFailed>().code, FailureCode::NoMatch) << "case " << i;
+    } else {
+      EXPECT_EQ(client.Expect<msg::RoomJoined>().room.name, cases[i].room) << "case " << i;
+      client.Send(msg::LeaveRoom{});
+      Step();
+    }
+  }
+}
+
+TEST_F(RoomServerTest, LateJoinerGetsCreationsAndBufferedCallsInTheirOriginalOrder) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  a.Send(msg::Instantiate{0, {1001}, "PowerCar", {1, 0, 0}, {}, 0, Value()});
+  a.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, {Value(int32_t{1})}});
+  Step();
+  b.Send(msg::Instantiate{0, {2001, 2002}, "PowerCar", {2, 0, 0}, {}, 0, Value()});
+  b.Send(msg::RemoteCall{0, 1001, "TakeDamage", RemoteTarget::AllBuffered, {Value(int32_t{10})}});
+  b.Send(msg::RemoteCall{0, 7, "StartIntroCamera", RemoteTarget::OthersBuffered, {}});
+  b.Send(msg::RemoteCall{0, 2001, "RPC_DoBlast", RemoteTarget::All, {Value(NetVector3{})}});
+  Step();
+
+  ScriptedClient& c = Connect();
+  c.Send(msg::JoinRoom{"R", {}});
+  Step();
+  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::Instantiate, MessageKind::RemoteCall,
+                              MessageKind::Instantiate, MessageKind::RemoteCall, MessageKind::RemoteCall}));
+  c.Expect<msg::RoomJoined>();
+  EXPECT_EQ(c.Expect<msg::Instantiate>().owner, 1);
+  EXPECT_EQ(c.Expect<msg::RemoteCall>().method, "SetPlayerId");
+  msg::Instantiate second = c.Expect<msg::Instantiate>();
+  EXPECT_EQ(second.owner, 2);
+  EXPECT_EQ(second.viewIds, (std::vector<int32_t>{2001, 2002}));
+  msg::RemoteCall damage = c.Expect<msg::RemoteCall>();
+  EXPECT_EQ(damage.method, "TakeDamage");
+  EXPECT_EQ(damage.sender, 2);
+  EXPECT_EQ(c.Expect<msg::RemoteCall>().method, "StartIntroCamera");
+}
+
+TEST_F(RoomServerTest, LeaversObjectsAreDestroyedOnTheOthersAndDroppedFromTheCache) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
+  b.Send(msg::Instantiate{0, {2001}, "Car", {}, {}, 0, Value()});
+  Step();
+  a.Send(msg::RemoteCall{0, 2001, "TakeDamage", RemoteTarget::AllBuffered, {Value(int32_t{5})}});
+  b.Send(msg::RemoteCall{0, 1001, "TakeDamage", RemoteTarget::AllBuffered, {Value(int32_t{5})}});
+  Step();
+  a.Clear();
+  b.Send(msg::LeaveRoom{});
+  Step();
+  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::Destroy, MessageKind::PlayerLeft}));
+  EXPECT_EQ(a.Expect<msg::Destroy>().viewId, 2001);
+  // Only a's own creation is left: b's creation, b's call and the call to b's car are gone.
+  ASSERT_EQ(FindRoom("R")->Cache().Entries().size(), 1u);
+  EXPECT_EQ(FindRoom("R")->ObjectCount(), 1u);
+  ScriptedClient& c = Connect();
+  c.Send(msg::JoinRoom{"R", {}});
+  Step();
+  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::Instantiate}));
+}
+
+TEST_F(RoomServerTest, LostConnectionLeavesTheRoomLikeALeave) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  a.Clear();
+  network.Sever(b.link);
+  Step();
+  EXPECT_EQ(a.Expect<msg::PlayerLeft>().actor, 2);
+  EXPECT_EQ(server.Counters().players, 1u);
+}
+
+TEST_F(RoomServerTest, MastersSceneLoadIsPublishedAndClearsTheCache) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
+  Step();
+  b.Clear();
+  b.Send(msg::LoadScene{0, "Football", 0});
+  Step();
+  EXPECT_EQ(b.Expect<msg::OperationFailed>().code, FailureCode::NotPermitted);
+  a.Send(msg::LoadScene{0, "Race", 0});
+  a.Send(msg::RemoteCall{0, 3, "SetRacer", RemoteTarget::AllBuffered, {Value(int32_t{2})}});
+  Step();
+  msg::LoadScene load = b.Expect<msg::LoadScene>();
+  EXPECT_EQ(load.scene, "Race");
+  EXPECT_EQ(load.sender, 1);
+  EXPECT_EQ(load.loadCounter, 1u);
+  // Only what the new scene's master sent after the load is replayed.
+  ScriptedClient& c = Connect();
+  c.Send(msg::JoinRoom{"R", {}});
+  Step();
+  msg::RoomJoined joined = c.Expect<msg::RoomJoined>();
+  EXPECT_EQ(joined.room.scene, "Race");
+  EXPECT_EQ(joined.room.sceneLoad, 1u);
+  EXPECT_EQ(c.Expect<msg::RemoteCall>().method, "SetRacer");
+  EXPECT_TRUE(c.Kinds().empty());
+}
+
+TEST_F(RoomServerTest, TrustRules) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
+  b.Send(msg::Instantiate{0, {2001}, "Car", {}, {}, 0, Value()});
+  Step();
+  ClearAll();
+
+  struct Case {
+    const char* name;
+    Message request;
+    FailureCode code;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Case> refusals = {
+      {"close the room", msg::RoomProperties{0, {}, false, std::nullopt}, FailureCode::NotPermitted},
+      {"hide the room", msg::RoomProperties{0, {}, std::nullopt, false}, FailureCode::NotPermitted},
+      {"another's properties", msg::PlayerProperties{1, {{"Finished", Value(true)}}}, FailureCode::NotPermitted},
+      {"view in another's range", msg::Instantiate{0, {1002}, "Car", {}, {}, 0, Value()},
+       FailureCode::InvalidArguments},
+      {"view in use", msg::Instantiate{0, {2001}, "Car", {}, {}, 0, Value()}, FailureCode::InvalidArguments},
+      {"non-finite pose", msg::Instantiate{0, {2005}, "Car", {nan, 0, 0}, {}, 0, Value()},
+       FailureCode::InvalidArguments},
+      {"destroy another's object", msg::Destroy{0, 1001}, FailureCode::NotPermitted},
+      {"destroy a scene object", msg::Destroy{0, 4}, FailureCode::NotPermitted},
+      {"non-finite argument", msg::RemoteCall{0, 1001, "RPC_Respawn", RemoteTarget::All, {Value(NetVector3{nan, 0, 0})}},
+       FailureCode::InvalidArguments},
+  };
+  for (const Case& c : refusals) {
+    b.Send(c.request);
+    Step();
+    msg::OperationFailed failed = b.Expect<msg::OperationFailed>();
+    EXPECT_EQ(failed.code, c.code) << c.name;
+  }
+  EXPECT_TRUE(a.Kinds().empty()) << "a refused request reached another member";
+  EXPECT_TRUE(FindRoom("R")->Options().open);
+
+  // A forged sender is overwritten with the true one.
+  b.Send(msg::RemoteCall{1, 1001, "TakeDamage", RemoteTarget::Others, {Value(int32_t{3})}});
+  b.Send(msg::RaiseEvent{1, 1, Value("hi"), EventReceivers::Others, true});
+  Step();
+  EXPECT_EQ(a.Expect<msg::RemoteCall>().sender, 2);
+  EXPECT_EQ(a.Expect<msg::RaiseEvent>().sender, 2);
+
+  // Streams only from the view's owner; scene views stream from the master.
+  uint64_t refusedBefore = server.Counters().refused;
+  b.Send(msg::Stream{0, 1001, 1, {Value(int32_t{100})}}, Channel::Unreliable);
+  b.Send(msg::Stream{0, 5, 1, {Value(int32_t{100})}}, Channel::Unreliable);
+  b.Send(msg::Stream{0, 2001, 1, {Value(int32_t{90})}}, Channel::Unreliable);
+  a.Send(msg::Stream{0, 5, 1, {Value(int32_t{1})}}, Channel::Unreliable);
+  Step();
+  EXPECT_EQ(server.Counters().refused, refusedBefore + 2);
+  msg::Stream stream = a.Expect<msg::Stream>();
+  EXPECT_EQ(stream.viewId, 2001);
+  EXPECT_EQ(stream.sender, 2);
+  EXPECT_EQ(b.Expect<msg::Stream>().viewId, 5);
+
+  // The master may destroy anyone's object; the others hear of it.
+  a.Send(msg::Destroy{0, 2001});
+  Step();
+  EXPECT_EQ(b.Expect<msg::Destroy>().viewId, 2001);
+}
+
+TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners) {
+  ScriptedClient& a = Member("R", RoomOptions{4, true, true, {{"mode", Value("Mode1")}}, {"mode"}});
+  ScriptedClient& b = Member("R");
+  ClearAll();
+  b.Send(msg::PlayerProperties{0, {{"Finished", Value(true)}}});
+  b.Send(msg::RoomProperties{0, {{"mode", Value()}, {"round", Value(int32_t{2})}}, std::nullopt, std::nullopt});
+  a.Send(msg::RoomProperties{0, {}, false, false});
+  Step();
+  msg::PlayerProperties player = a.Expect<msg::PlayerProperties>();
+  EXPECT_EQ(player.actor, 2);
+  EXPECT_EQ(a.Expect<msg::RoomProperties>().sender, 2);
+  // b's own changes are not echoed back; a's flag change is relayed to b.
+  EXPECT_EQ(b.Kinds(), (Kinds{MessageKind::RoomProperties}));
+  const Room* room = FindRoom("R");
+  EXPECT_FALSE(room->Options().open);
+  EXPECT_FALSE(room->Options().visible);
+  EXPECT_EQ(room->Options().properties, (ValueMap{{"round", Value(int32_t{2})}}));
+  a.Send(msg::RoomProperties{0, {}, true, std::nullopt});
+  Step();
+  ScriptedClient& c = Connect();
+  c.Send(msg::JoinRoom{"R", {{"team", Value(int32_t{1})}}});
+  Step();
+  msg::RoomJoined joined = c.Expect<msg::RoomJoined>();
+  ASSERT_EQ(joined.room.players.size(), 3u);
+  EXPECT_EQ(joined.room.players[1].properties, (ValueMap{{"Finished", Value(true)}}));
+  EXPECT_EQ(joined.room.players[2].properties, (ValueMap{{"team", Value(int32_t{1})}}));
+  // Properties belong to the membership: after a leave, a new join starts empty.
+  b.Send(msg::LeaveRoom{});
+  Step();
+  b.Clear();
+  b.Send(msg::JoinRoom{"R", {}});
+  Step();
+  EXPECT_TRUE(b.Expect<msg::RoomJoined>().room.players.back().properties.empty());
+}
+
+TEST_F(RoomServerTest, RoomListsCarryEveryListedRoomEachTime) {
+  ScriptedClient& lobby = Connect();
+  lobby.Send(msg::JoinLobby{});
+  Step();
+  EXPECT_EQ(lobby.Kinds(), (Kinds{MessageKind::LobbyJoined, MessageKind::RoomList}));
+  lobby.Expect<msg::LobbyJoined>();
+  EXPECT_TRUE(lobby.Expect<msg::RoomList>().rooms.empty());
+
+  RoomOptions listed{10, true, true, {{"mode", Value("Mode1")}, {"secret", Value(int32_t{1})}}, {"mode"}};
+  ScriptedClient& race = Member("Room_Race", listed);
+  Member("Room_Hidden", RoomOptions{4, true, false, {}, {}});
+  lobby.Clear();
+  ScriptedClient& arena = Member("Room_Arena", Max(4));
+  // Creating a room and a second join in one pump: one report, with both rooms.
+  msg::RoomList list = lobby.Expect<msg::RoomList>();
+  EXPECT_TRUE(lobby.Kinds().empty());
+  ASSERT_EQ(list.rooms.size(), 2u);
+  EXPECT_EQ(list.rooms[0].name, "Room_Arena");
+  EXPECT_EQ(list.rooms[1].name, "Room_Race");
+  EXPECT_EQ(list.rooms[1].playerCount, 1u);
+  EXPECT_EQ(list.rooms[1].maxPlayers, 10);
+  EXPECT_EQ(list.rooms[1].properties, (ValueMap{{"mode", Value("Mode1")}})) << "only lobby-listed properties";
+
+  // A room that goes away is reported removed once, then no longer listed.
+  arena.Send(msg::LeaveRoom{});
+  Step();
+  list = lobby.Expect<msg::RoomList>();
+  ASSERT_EQ(list.rooms.size(), 2u);
+  EXPECT_EQ(list.rooms[1].name, "Room_Arena");
+  EXPECT_TRUE(list.rooms[1].removed);
+  race.Send(msg::RoomProperties{0, {}, false, std::nullopt});
+  Step();
+  list = lobby.Expect<msg::RoomList>();
+  ASSERT_EQ(list.rooms.size(), 1u);
+  EXPECT_FALSE(list.rooms[0].open);
+  // Joining the lobby again sends the whole list again.
+  lobby.Send(msg::JoinLobby{});
+  Step();
+  EXPECT_EQ(lobby.Kinds(), (Kinds{MessageKind::LobbyJoined, MessageKind::RoomList}));
+}
+
+TEST_F(RoomServerTest, NamespacesKeepVersionsAndRegionsApart) {
+  Member("Room_Race");
+  struct Case {
+    const char* region;
+    const char* version;
+    bool meets;
+  };
+  for (Case c : {Case{"eu", "1.0", true}, Case{"auto", "1.0", true}, Case{"us", "1.0", false},
+                 Case{"eu", "1.1", false}}) {
+    ScriptedClient& client = Connect("", c.region, c.version);
+    client.Send(msg::JoinRoom{"Room_Race", {}});
+    Step();
+    if (c.meets) {
+      EXPECT_EQ(client.Expect<msg::RoomJoined>().room.players.size(), 2u) << c.region << " " << c.version;
+      client.Send(msg::LeaveRoom{});
+      Step();
+    } else {
+      EXPECT_EQ(client.Expect<msg::OperationFailed>().code, FailureCode::RoomNotFound) << c.region << " " << c.version;
+    }
+  }
+  ScriptedClient& us = Connect("", "us");
+  us.Send(msg::CreateRoom{"Room_Race", {}, {}});
+  Step();
+  EXPECT_TRUE(us.Expect<msg::RoomJoined>().created) << "the same name in another region is another room";
+}
+
+TEST_F(RoomServerTest, HelloIsCheckedAndTheRegionReported) {
+  ScriptedClient& automatic = Open();
+  automatic.Send(msg::Hello{"redline", "1.0", "auto", "  ann\x01  "});
+  Step();
+  EXPECT_EQ(automatic.Expect<msg::Welcome>().region, "eu");
+  EXPECT_EQ(server.FindSession(automatic.link)->nickname, "ann");
+
+  ScriptedClient& badRegion = Open();
+  badRegion.Send(msg::Hello{"redline", "1.0", "mars", ""});
+  Step();
+  EXPECT_EQ(badRegion.Expect<msg::Disconnect>().cause, DisconnectCause::InvalidRegion);
+  EXPECT_TRUE(badRegion.disconnected);
+
+  ScriptedClient& oldClient = Open();
+  std::vector<uint8_t> hello = MessageCodec::Encode(msg::Hello{"redline", "1.0", "eu", ""});
+  hello[0] = 0;
+  oldClient.SendRaw(hello);
+  Step();
+  EXPECT_EQ(oldClient.Expect<msg::Disconnect>().cause, DisconnectCause::VersionMismatch);
+
+  // Nothing but a hello is heard before the hello.
+  ScriptedClient& early = Open();
+  early.Send(msg::JoinLobby{});
+  Step();
+  EXPECT_TRUE(early.Kinds().empty());
+}
+
+TEST_F(RoomServerTest, ServerFullTurnsTheNextClientAway) {
+  for (size_t i = 0; i < Options().maxClients; ++i) Connect();
+  ScriptedClient& extra = Open();
+  Step();
+  EXPECT_EQ(extra.Expect<msg::Disconnect>().cause, DisconnectCause::ServerFull);
+  EXPECT_TRUE(extra.disconnected);
+}
+
+TEST_F(RoomServerTest, EventsReachTheirReceiversAndFloodsAreCut) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  ScriptedClient& c = Member("R");
+  ClearAll();
+  b.Send(msg::RaiseEvent{0, 1, Value("others"), EventReceivers::Others, true});
+  b.Send(msg::RaiseEvent{0, 2, Value("all"), EventReceivers::All, true});
+  b.Send(msg::RaiseEvent{0, 3, Value("master"), EventReceivers::Master, false}, Channel::Unreliable);
+  Step();
+  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::RaiseEvent, MessageKind::RaiseEvent, MessageKind::RaiseEvent}));
+  EXPECT_EQ(b.Expect<msg::RaiseEvent>().code, 2) << "All echoes to the sender";
+  EXPECT_TRUE(b.Kinds().empty());
+  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RaiseEvent, MessageKind::RaiseEvent}));
+  Step(20);  // the three events above are refilled
+  ClearAll();
+
+  for (int i = 0; i < 100; ++i) b.Send(msg::RaiseEvent{0, 9, Value("spam"), EventReceivers::Others, true});
+  Step();
+  size_t delivered = a.Kinds().size();
+  EXPECT_EQ(delivered, static_cast<size_t>(Options().eventBurst));
+  // The limit refills with time.
+  a.Clear();
+  Step(10);
+  b.Send(msg::RaiseEvent{0, 9, Value("later"), EventReceivers::Others, true});
+  Step();
+  EXPECT_EQ(a.Kinds().size(), 1u);
+}
+
+TEST_F(RoomServerTest, MalformedPacketsAreDroppedAndCountedAndTheClientIsStillServed) {
+  ScriptedClient& a = Member("R");
+  std::vector<std::vector<uint8_t>> garbage = {
+      {}, {1}, {1, 99}, {1, static_cast<uint8_t>(MessageKind::JoinRoom), 0xFF},
+      std::vector<uint8_t>(Options().maxReliableBytes + 1, 1),
+  };
+  for (const auto& packet : garbage) a.SendRaw(packet);
+  // A server-only kind from a client, and a room operation on the unreliable channel.
+  a.Send(msg::Welcome{"eu", 0});
+  a.Send(msg::LeaveRoom{}, Channel::Unreliable);
+  Step();
+  EXPECT_EQ(server.Counters().malformedDropped, garbage.size() + 2);
+  EXPECT_TRUE(a.Kinds().empty());
+  a.Send(msg::Ping{1.25}, Channel::Unreliable);
+  Step();
+  msg::Pong pong = a.Expect<msg::Pong>();
+  EXPECT_EQ(pong.clientTime, 1.25);
+  EXPECT_NEAR(pong.serverTime, server.Now(), 1e-9);
+}
+
+TEST_F(RoomServerTest, CountersFollowTheTraffic) {
+  ScriptedClient& a = Member("R");
+  Member("R");
+  ServerCounters counters = server.Counters();
+  EXPECT_EQ(counters.rooms, 1u);
+  EXPECT_EQ(counters.players, 2u);
+  // Two hellos and two joins in; two welcomes, two joined and one player-joined out.
+  EXPECT_EQ(counters.messagesIn, 4u);
+  EXPECT_EQ(counters.messagesOut, 5u);
+  a.Send(msg::RaiseEvent{0, 1, Value(), EventReceivers::All, true});
+  Step();
+  EXPECT_EQ(server.Counters().messagesIn, 5u);
+  EXPECT_EQ(server.Counters().messagesOut, 7u);
+}
+
+}  // namespace
+}  // namespace redline
