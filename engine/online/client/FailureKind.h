@@ -1,0 +1,18 @@
+#pragma once
+
+namespace redline {
+
+// Why a player-services call failed. Authentication covers every refusal by the service (bad
+// credentials, taken name, broken rules, too many attempts, an expired session, a refused
+// value); the others are failures to get an answer at all.
+enum class FailureKind {
+  Authentication,
+  Transport,
+  Timeout,
+  Server,
+  NotInitialised,
+};
+
+const char* FailureKindName(FailureKind kind);
+
+}  // namespace redline
