@@ -78,6 +78,13 @@ int main(int argc, char** argv) {
     }
   }
   PrintCounters(server.Counters());
+  server.Shutdown();
+  // Give the goodbyes a moment to leave before the host goes away.
+  for (int i = 0; i < 20; ++i) {
+    transport->Wait(5);
+    while (transport->Poll()) {
+    }
+  }
   std::printf("redline-rooms stopped\n");
   return 0;
 }

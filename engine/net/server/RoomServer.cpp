@@ -497,6 +497,13 @@ void RoomServer::Kick(LinkId link, DisconnectCause cause) {
   DropSession(link);
 }
 
+void RoomServer::Shutdown() {
+  std::vector<LinkId> links;
+  for (const auto& [link, session] : sessions) links.push_back(link);
+  for (LinkId link : links) Kick(link, DisconnectCause::ServerDisconnect);
+  transport.Flush();
+}
+
 void RoomServer::DropSession(LinkId link) {
   auto found = sessions.find(link);
   if (found == sessions.end()) return;

@@ -32,6 +32,8 @@ class RoomServer {
 
   // Sends the cause and closes the link.
   void Kick(LinkId link, DisconnectCause cause);
+  // Tells every client ServerDisconnect and closes its link.
+  void Shutdown();
 
   // Read access for tests and tools. region is the resolved code ("auto" is not).
   const RoomNamespace* FindNamespace(const std::string& application, const std::string& version,
