@@ -2,13 +2,19 @@
 
 #include <mutex>
 
+#include "audio/AudioTypes.h"
 #include "core/TypeRegistry.h"
+#include "render/RenderTypes.h"
 
 namespace redline {
 
 void RegisterAllTypes() {
   static std::once_flag once;
-  std::call_once(once, [] { RegisterCoreTypes(); });
+  std::call_once(once, [] {
+    RegisterCoreTypes();
+    RegisterAudioTypes();
+    RegisterRenderTypes();
+  });
 }
 
 }  // namespace redline
