@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     redline::ServicesServer server(options);
     int bound = server.Start(host, port);
     std::printf("redline-services listening on http://%s:%d\n", host.c_str(), bound);
+    if (host != "127.0.0.1" && host != "localhost" && host != "::1") {
+      std::fprintf(stderr, "redline-services: serving plain HTTP beyond loopback; put a TLS terminator in front\n");
+    }
     std::fflush(stdout);
 
     int received = 0;

@@ -145,25 +145,26 @@ json ServicesApi::SignUp(const ApiRequest& request) {
 json ServicesApi::SignIn(const ApiRequest& request) {
   const auto& name = RequireString(request.body, "user_name");
   const auto& password = RequireString(request.body, "password");
-  auto now = options.clock();
-  if (limiter.IsBlocked(name, request.address, now)) {
+  if (!limiter.TryBegin(name, request.address, options.clock())) {
     throw ApiError(429, "rate_limited", "Too many failed sign-ins; try again later");
   }
   std::optional<PlayerStore::Credentials> found;
   if (CredentialRules::IsValidUserName(name)) found = players.FindCredentials(name);
   bool match = false;
-  if (password.size() > 128) {
-    match = false;  // no real password is this long; skip the hash
-  } else if (found) {
-    match = hasher.Verify(found->passwordHash, password);
-  } else {
-    hasher.VerifyNothing(password);
+  try {
+    if (password.size() > 128) {
+      match = false;  // no real password is this long; skip the hash
+    } else if (found) {
+      match = hasher.Verify(found->passwordHash, password);
+    } else {
+      hasher.VerifyNothing(password);
+    }
+  } catch (...) {
+    limiter.Refund(name, request.address);
+    throw;
   }
-  if (!match) {
-    limiter.RecordFailure(name, request.address, now);
-    throw ApiError::WrongCredentials();
-  }
-  limiter.RecordSuccess(name);
+  if (!match) throw ApiError::WrongCredentials();
+  limiter.Succeeded(name, request.address);
   return SessionAnswer(sessions.Issue(found->playerId, NowMs()));
 }
 

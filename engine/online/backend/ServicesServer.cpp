@@ -89,6 +89,9 @@ struct ServicesServer::Parts {
       int yes = 1;
       ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // httplib gives each open connection a pool thread for its whole keep-alive life, so the
+    // pool must be wider than the number of clients that keep connections open at once.
+    http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     http.set_keep_alive_max_count(1000);
     http.set_payload_max_length(options.limits.requestBytes);
     http.set_read_timeout(10);

@@ -37,22 +37,33 @@ void SignInLimiter::Count(Table& table, const std::string& key, TimePoint now) {
   ++it->second.failures;
 }
 
-bool SignInLimiter::IsBlocked(std::string_view name, std::string_view address, TimePoint now) {
+bool SignInLimiter::TryBegin(std::string_view name, std::string_view address, TimePoint now) {
   std::lock_guard lock(mutex);
-  bool nameBlocked = Exceeded(byName, Fold(name), limits.failuresPerName, now);
-  bool addressBlocked = Exceeded(byAddress, std::string(address), limits.failuresPerAddress, now);
-  return nameBlocked || addressBlocked;
+  std::string folded = Fold(name);
+  std::string from(address);
+  bool nameBlocked = Exceeded(byName, folded, limits.failuresPerName, now);
+  bool addressBlocked = Exceeded(byAddress, from, limits.failuresPerAddress, now);
+  if (nameBlocked || addressBlocked) return false;
+  Count(byName, folded, now);
+  Count(byAddress, from, now);
+  return true;
 }
 
-void SignInLimiter::RecordFailure(std::string_view name, std::string_view address, TimePoint now) {
-  std::lock_guard lock(mutex);
-  Count(byName, Fold(name), now);
-  Count(byAddress, std::string(address), now);
+void SignInLimiter::Uncount(Table& table, const std::string& key) {
+  auto found = table.find(key);
+  if (found != table.end() && found->second.failures > 0) --found->second.failures;
 }
 
-void SignInLimiter::RecordSuccess(std::string_view name) {
+void SignInLimiter::Succeeded(std::string_view name, std::string_view address) {
   std::lock_guard lock(mutex);
   byName.erase(Fold(name));
+  Uncount(byAddress, std::string(address));
+}
+
+void SignInLimiter::Refund(std::string_view name, std::string_view address) {
+  std::lock_guard lock(mutex);
+  Uncount(byName, Fold(name));
+  Uncount(byAddress, std::string(address));
 }
 
 }  // namespace redline

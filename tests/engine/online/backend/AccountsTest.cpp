@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TestBackend.h"
 
 namespace redline {
@@ -196,9 +198,30 @@ TEST(BackendAccounts, FailedSignInsAreLimitedPerName) {
   EXPECT_EQ(backend.SignIn("Target", Password).status, 200);
 }
 
+TEST(BackendAccounts, ParallelGuessesCannotOvertakeTheLimit) {
+  TestBackend backend([](ServicesOptions& o) { o.signIn = {3, 100, std::chrono::seconds(60)}; });
+  ASSERT_EQ(backend.SignUp("Target", Password).status, 200);
+  int port = backend.server->Port();
+  std::atomic<int> refused{0}, limited{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 10; ++i) {
+    threads.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", port);
+      auto body = json{{"user_name", "Target"}, {"password", "Guess#" + std::to_string(1000 + i)}}.dump();
+      auto result = client.Post("/v1/players/signin", body, "application/json");
+      if (result && result->status == 401) ++refused;
+      if (result && result->status == 429) ++limited;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(refused.load(), 3);
+  EXPECT_EQ(limited.load(), 7);
+}
+
 TEST(BackendAccounts, FailedSignInsAreLimitedPerAddress) {
   TestBackend backend([](ServicesOptions& o) { o.signIn = {100, 4, std::chrono::seconds(60)}; });
   ASSERT_EQ(backend.SignUp("Target", Password).status, 200);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(backend.SignIn("Target", Password).status, 200);  // successes are free
   for (int i = 0; i < 4; ++i) EXPECT_EQ(backend.SignIn("guess" + std::to_string(i), Password).status, 401);
   EXPECT_EQ(backend.SignIn("Target", Password).status, 429);
 }
