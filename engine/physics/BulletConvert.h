@@ -3,6 +3,7 @@
 // Conversions between our math types and Bullet's. Both use the same component formulas, so
 // values cross over unchanged.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "core/math/Quaternion.h"

@@ -554,6 +554,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * length);
   AllRayHits cb;
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on boxes, not within the margin
   world_->rayTest(from, to, cb);
   const RayHitRecord* best = nullptr;
   Collider* bestCollider = nullptr;
@@ -646,6 +647,7 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
 bool PhysicsWorld::CastWheelRay(const Vector3& from, const Vector3& to, const RigidBody* ownBody, GroundHit& hit) const {
   WheelRay cb;
   cb.own = ownBody;
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_->rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.best.object) return false;
   hit.distance = cb.best.fraction * Vector3::Distance(from, to);

@@ -1,0 +1,179 @@
+// The raycast wheel on a flat plane: drive, steer, brake, sticky values, pose, triggers and
+// moving ground.
+#include "PhysicsFixture.h"
+#include "TestCar.h"
+
+namespace redline::testing {
+namespace {
+
+struct WheelFixture : PhysicsFixture {
+  TestCar<> car;
+  void SetUp() override {
+    With([&] {
+      MakeGround();
+      car = MakeCar({0, 0.5f, 0});
+    });
+    h.Step(50);  // settle on the springs
+  }
+  void AllWheels(float motor, float brake) {
+    With([&] {
+      car.ForEach([&](WheelCollider& w) {
+        w.SetMotorTorque(motor);
+        w.SetBrakeTorque(brake);
+      });
+    });
+  }
+  Vector3 Position() { return car.object->GetTransform().Position(); }
+  float Speed() { return With([&] { return car.body->Velocity().Magnitude(); }); }
+};
+
+TEST_F(WheelFixture, SettlesOnItsSpringsAtTheTargetPosition) {
+  const Vector3 start = Position();
+  h.Step(50);
+  EXPECT_NEAR(Position().y, start.y, 2e-3f);
+  EXPECT_NEAR(Position().x, 0.0f, 2e-3f);
+  With([&] {
+    car.ForEach([&](WheelCollider& w) {
+      EXPECT_TRUE(w.IsGrounded());
+      Vector3 p;
+      Quaternion q;
+      w.GetWorldPose(p, q);
+      // Half way along the travel, the tread on the ground.
+      EXPECT_NEAR(w.HardPoint().y - p.y, 0.1f, 0.01f);
+      EXPECT_NEAR(p.y - w.radius, 0.0f, 0.01f);
+    });
+  });
+}
+
+TEST_F(WheelFixture, PositiveTorqueDrivesTowardsPlusZAndNegativeBacksUp) {
+  for (float torque : {150.0f, -150.0f}) {
+    const Vector3 start = Position();
+    AllWheels(torque, 0);
+    h.Step(100);
+    const Vector3 moved = Position() - start;
+    EXPECT_GT(moved.z * torque, 1.0f * 150.0f) << torque;
+    EXPECT_LT(std::abs(moved.x), 0.05f) << torque;
+    With([&] { EXPECT_GT(car.FrontLeft().SpinSpeed() * torque, 0.0f); });
+    AllWheels(0, 3000);
+    h.Step(100);
+  }
+}
+
+TEST_F(WheelFixture, PositiveSteerTurnsRight) {
+  AllWheels(150, 0);
+  With([&] {
+    car.FrontLeft().SetSteerAngle(20);
+    car.FrontRight().SetSteerAngle(20);
+  });
+  h.Step(200);
+  const Vector3 forward = car.object->GetTransform().Forward();
+  EXPECT_GT(Position().x, 0.5f);
+  EXPECT_GT(forward.x, 0.1f);
+}
+
+TEST_F(WheelFixture, BrakeStopsARollingCarAndHoldsAgainstTheMotor) {
+  AllWheels(300, 0);
+  h.Step(150);
+  ASSERT_GT(Speed(), 3.0f);
+  AllWheels(0, 1500);
+  h.Step(150);
+  EXPECT_LT(Speed(), 0.05f);
+  h.Step(50);  // stops rocking
+  // Brake and motor together: the stronger brake wins and never turns the wheels round.
+  const Vector3 held = Position();
+  AllWheels(150, 300);
+  h.Step(100);
+  EXPECT_LT(Vector3::Distance(Position(), held), 0.02f);
+  With([&] { EXPECT_NEAR(car.FrontLeft().SpinSpeed(), 0.0f, 0.05f); });
+}
+
+// Writes in the physics step, as a controller does: only the last write before the
+// simulation counts.
+class LastWriteWins : public Component {
+  REDLINE_COMPONENT(LastWriteWins)
+ public:
+  std::vector<WheelCollider*> wheels;
+  void OnPhysicsStep() override {
+    for (WheelCollider* w : wheels) {
+      w->SetBrakeTorque(5000);
+      w->SetMotorTorque(0);
+      w->SetBrakeTorque(0);
+      w->SetMotorTorque(200);
+    }
+  }
+};
+
+TEST_F(WheelFixture, ValuesPersistAndOnlyTheLastWriteBeforeTheStepCounts) {
+  auto& writer = With([&]() -> LastWriteWins& { return car.object->AddComponent<LastWriteWins>(); });
+  car.ForEach([&](WheelCollider& w) { writer.wheels.push_back(&w); });
+  h.Step(100);
+  EXPECT_GT(Position().z, 1.0f);
+  // Written once, the values keep acting and read back.
+  With([&] { writer.SetEnabled(false); });
+  const float before = Speed();
+  h.Step(20);
+  EXPECT_GT(Speed(), before);
+  With([&] {
+    EXPECT_EQ(car.FrontLeft().MotorTorque(), 200.0f);
+    EXPECT_EQ(car.FrontLeft().BrakeTorque(), 0.0f);
+  });
+}
+
+TEST_F(WheelFixture, PoseFollowsSteerAndHangsAtFullTravelInTheAir) {
+  With([&] { car.FrontLeft().SetSteerAngle(30); });
+  h.Step();
+  With([&] {
+    Vector3 p;
+    Quaternion q;
+    car.FrontLeft().GetWorldPose(p, q);
+    const Vector3 axle = q * Vector3::Right();
+    EXPECT_NEAR(Vector3::SignedAngle(Vector3::Right(), axle, Vector3::Up()), 30.0f, 0.5f);
+  });
+  With([&] { car.object->GetTransform().SetPosition({0, 10, 0}); });
+  h.Step();
+  With([&] {
+    WheelCollider& w = car.FrontLeft();
+    Vector3 p;
+    Quaternion q;
+    w.GetWorldPose(p, q);
+    EXPECT_FALSE(w.IsGrounded());
+    EXPECT_NEAR(w.HardPoint().y - p.y, w.suspensionDistance, 1e-4f);
+  });
+}
+
+TEST_F(WheelFixture, TriggerUnderTheWheelsDoesNotDropTheirContact) {
+  const float restHeight = Position().y;
+  With([&] {
+    SceneObject& zone = Objects::Create("RespawnZone");
+    zone.GetTransform().SetPosition({0, 0.2f, 0});
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.size = {10, 0.8f, 10};
+    box.isTrigger = true;
+  });
+  h.Step(30);
+  EXPECT_NEAR(Position().y, restHeight, 2e-3f);
+  With([&] { car.ForEach([](WheelCollider& w) { EXPECT_TRUE(w.IsGrounded()); }); });
+}
+
+TEST_F(WheelFixture, GripsAMovingKinematicLift) {
+  // A lift beside the car, rising to meet it would need ramps: put the car on the lift.
+  SceneObject& lift = Make("Lift", {30, -0.25f, 0});
+  AddBox(lift, {10, 0.5f, 10});
+  RigidBody& liftBody = AddBody(lift);
+  With([&] {
+    liftBody.SetKinematic(true);
+    car.object->GetTransform().SetPosition({30, 0.5f, 0});
+  });
+  h.Step(50);
+  const float startX = Position().x;
+  for (int i = 1; i <= 100; ++i) {
+    With([&] { liftBody.MovePosition({30 + 0.03f * i, -0.25f + 0.01f * i, 0}); });
+    h.Step();
+  }
+  // The lift went 3 m sideways and 1 m up; the car rode along.
+  EXPECT_NEAR(Position().x - startX, 3.0f, 0.1f);
+  EXPECT_GT(Position().y, 1.3f);
+}
+
+}  // namespace
+}  // namespace redline::testing
