@@ -107,7 +107,7 @@ TEST(HttpClient, AnswersOfTheRealBackendBecomeValuesOrRefusals) {
 
 TEST(HttpClient, FailuresGetTheirKindAndNeverQuoteBodiesOrTokens) {
   OddServer odd;
-  HttpClient client({odd.Url(), 300ms, 1000});
+  HttpClient client({odd.Url(), 10000ms, 1000});
   const std::string token = "very-secret-bearer-token";
   struct Case {
     std::string path;
@@ -122,7 +122,9 @@ TEST(HttpClient, FailuresGetTheirKindAndNeverQuoteBodiesOrTokens) {
       {"/refusal", FailureKind::Authentication, "AuthenticationError: linebreak (HTTP 403 nope)"},
   };
   for (const auto& c : cases) {
-    auto outcome = SendAndWait(client, HttpRequest{"GET", c.path, std::nullopt, token, false, {}});
+    std::optional<std::chrono::milliseconds> timeout;
+    if (c.kind == FailureKind::Timeout) timeout = 200ms;  // the answer takes 600 ms
+    auto outcome = SendAndWait(client, HttpRequest{"GET", c.path, std::nullopt, token, false, timeout});
     ASSERT_FALSE(outcome.result.Ok()) << c.path;
     EXPECT_EQ(outcome.result.Error().kind, c.kind) << c.path;
     EXPECT_EQ(outcome.result.Error().Describe(), c.text);
