@@ -4,7 +4,7 @@
 
 #include "core/Component.h"
 #include "core/math/Color.h"
-#include "ui/ColorCodec.h"
+#include "core/Reflection.h"
 
 namespace redline {
 
