@@ -5,6 +5,7 @@
 #include "audio/AudioTypes.h"
 #include "core/TypeRegistry.h"
 #include "render/RenderTypes.h"
+#include "ui/UiTypes.h"
 
 namespace redline {
 
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterAudioTypes();
     RegisterRenderTypes();
+    RegisterUiTypes();
   });
 }
 
