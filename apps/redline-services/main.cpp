@@ -1,4 +1,4 @@
-// redline-services --port P --data-dir DIR [--host H]
+// redline-services --port P --data-dir DIR [--host H] [--trust-forwarded-for]
 // Serves the player-services backend until SIGINT or SIGTERM, then closes the database.
 
 #include <pthread.h>
@@ -15,7 +15,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: redline-services --port P --data-dir DIR [--host H]\n";
+  std::cerr << "usage: redline-services --port P --data-dir DIR [--host H] [--trust-forwarded-for]\n";
   return 2;
 }
 
@@ -25,8 +25,13 @@ int main(int argc, char** argv) {
   std::string host = "127.0.0.1";
   std::string dataDir;
   int port = -1;
+  bool trustForwardedFor = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--trust-forwarded-for") {
+      trustForwardedFor = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage();
     std::string value = argv[++i];
     if (arg == "--port") {
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
   try {
     redline::ServicesOptions options;
     options.dataDir = dataDir;
+    options.trustForwardedFor = trustForwardedFor;
     options.requestLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     redline::ServicesServer server(options);
     int bound = server.Start(host, port);

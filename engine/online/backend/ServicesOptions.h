@@ -59,6 +59,11 @@ struct ServicesOptions {
   Limits limits;
   std::vector<Leaderboard> leaderboards{{"PlayTimeLeaderboard", true, true}};
 
+  // Behind a TLS terminator every request comes from the terminator's address, which would put
+  // all players under one sign-in limit. Set this only when such a proxy is the sole way in: the
+  // client address is then the last one in X-Forwarded-For.
+  bool trustForwardedFor = false;
+
   // Wall clock for expiries and rate-limit windows; tests substitute a settable one.
   std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
 

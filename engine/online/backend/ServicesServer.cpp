@@ -47,6 +47,25 @@ std::optional<std::string> Bearer(const httplib::Request& request) {
   return value.substr(prefix.size());
 }
 
+// A request path fit for a log line: printable, bounded, so a crafted URL cannot forge lines.
+std::string LoggablePath(const std::string& path) {
+  std::string text = path.substr(0, 128);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  }
+  return path.size() > text.size() ? text + "..." : text;
+}
+
+// The client's address: the peer, or behind a trusted local proxy the address it reports.
+std::string ClientAddress(const httplib::Request& request, bool trustForwardedFor) {
+  if (!trustForwardedFor || !request.has_header("X-Forwarded-For")) return request.remote_addr;
+  std::string chain = request.get_header_value("X-Forwarded-For");
+  auto comma = chain.rfind(',');
+  std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
+  auto first = last.find_first_not_of(' ');
+  return first == std::string::npos ? request.remote_addr : last.substr(first, 64);
+}
+
 }  // namespace
 
 struct ServicesServer::Parts {
@@ -64,7 +83,7 @@ struct ServicesServer::Parts {
           }
         }
         request.bearer = Bearer(http);
-        request.address = http.remote_addr;
+        request.address = ClientAddress(http, options.trustForwardedFor);
         if (http.matches.size() > 1) request.pathId = http.matches[1].str();
         if (http.has_param("limit")) request.limit = http.get_param_value("limit");
         json answer = (api.*handler)(request);
@@ -127,7 +146,7 @@ struct ServicesServer::Parts {
     });
     if (options.requestLog) {
       http.set_logger([log = options.requestLog](const httplib::Request& request, const httplib::Response& response) {
-        log(request.method + " " + request.path + " " + std::to_string(response.status));
+        log(request.method + " " + LoggablePath(request.path) + " " + std::to_string(response.status));
       });
     }
   }

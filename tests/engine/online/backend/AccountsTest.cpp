@@ -226,6 +226,26 @@ TEST(BackendAccounts, FailedSignInsAreLimitedPerAddress) {
   EXPECT_EQ(backend.SignIn("Target", Password).status, 429);
 }
 
+// Four wrong guesses from one forwarded address, then the right password from another.
+int SignInFromForwardedAddresses(bool trustForwardedFor) {
+  TestBackend backend([&](ServicesOptions& o) {
+    o.signIn = {100, 4, std::chrono::seconds(60)};
+    o.trustForwardedFor = trustForwardedFor;
+  });
+  backend.SignUp("Target", Password);
+  auto from = [&](const std::string& address, const std::string& password) {
+    auto body = json{{"user_name", "Target"}, {"password", password}}.dump();
+    return backend.client->Post("/v1/players/signin", {{"X-Forwarded-For", "10.0.0.9, " + address}}, body, "application/json")->status;
+  };
+  for (int i = 0; i < 4; ++i) from("203.0.113.1", "Wrong#Pass1");
+  return from("203.0.113.2", Password);
+}
+
+TEST(BackendAccounts, ForwardedAddressesCountOnlyWhenTrusted) {
+  EXPECT_EQ(SignInFromForwardedAddresses(false), 429);  // a forged header does not dodge the limit
+  EXPECT_EQ(SignInFromForwardedAddresses(true), 200);   // behind a proxy, players are told apart
+}
+
 TEST(BackendAccounts, DisplayNameIsStoredLiterallyWithinItsRules) {
   TestBackend backend;
   std::string token = backend.NewPlayer();
