@@ -95,6 +95,7 @@ class Component : public Reflected, public std::enable_shared_from_this<Componen
   bool autoAdded_ = false;    // added as a required companion
   std::uint64_t order_ = 0;   // creation order across the world
   unsigned callbacks_ = 0;    // CallbackBits of its type, kept here for the frame loop
+  std::size_t slot_ = 0;      // index in the world's component list
 };
 
 }  // namespace redline

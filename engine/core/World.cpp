@@ -24,6 +24,7 @@ void World::Register(const std::shared_ptr<SceneObject>& object, int sceneId) {
   objects_.push_back(object);
   for (const auto& c : object->components_) {
     c->order_ = nextOrder_++;
+    c->slot_ = components_.size();
     components_.push_back(c.get());
   }
 }
@@ -50,6 +51,7 @@ void World::Adopt(const std::vector<std::shared_ptr<SceneObject>>& roots, int sc
 
 void World::ComponentAttached(Component& c) {
   c.order_ = nextOrder_++;
+  c.slot_ = components_.size();
   components_.push_back(&c);
   if (c.object_->ActiveInHierarchy() && !c.object_->destroyRequested_) {
     Create(c);
@@ -192,8 +194,7 @@ void World::DestroyComponentNow(Component& c) {
   c.destroyed_ = true;
   device_.Routines().StopOwnedBy(c);
   device_.Delayed().Cancel(c, "");
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) *it = nullptr;
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
   std::erase(pendingFirstFrame_, &c);
   compact_ = true;
 }
@@ -227,6 +228,7 @@ void World::FlushDestroys() {
   }
   if (compact_) {
     std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
     compact_ = false;
   }
