@@ -26,11 +26,9 @@ class EnetTransport final : public Transport {
   EnetTransport(const EnetTransport&) = delete;
   EnetTransport& operator=(const EnetTransport&) = delete;
 
-  // Starts a connection; Connected or Disconnected (timedOut) follows. Nothing when the host
-  // name does not resolve.
-  std::optional<LinkId> Connect(const std::string& host, uint16_t port);
   uint16_t Port() const;
 
+  std::optional<LinkId> Connect(const std::string& host, uint16_t port) override;
   bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override;
   void Close(LinkId link) override;
   std::optional<TransportEvent> Poll() override;

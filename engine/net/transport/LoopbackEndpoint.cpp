@@ -6,6 +6,8 @@ namespace redline {
 
 LinkId LoopbackEndpoint::Connect() { return network.Connect(*this); }
 
+std::optional<LinkId> LoopbackEndpoint::Connect(const std::string&, uint16_t) { return Connect(); }
+
 bool LoopbackEndpoint::Send(LinkId link, Channel channel, std::span<const uint8_t> packet) {
   return network.Send(*this, link, channel, packet);
 }

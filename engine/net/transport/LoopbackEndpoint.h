@@ -18,6 +18,8 @@ class LoopbackEndpoint final : public Transport {
   // Opens a link to the network's server endpoint (clients only). Connected follows after the
   // round trip, or Disconnected (timedOut) when nobody listens.
   LinkId Connect();
+  // The loopback has one server: the address is not looked at.
+  std::optional<LinkId> Connect(const std::string& host, uint16_t port) override;
 
   bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override;
   void Close(LinkId link) override;

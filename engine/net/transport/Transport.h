@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "net/transport/TransportEvent.h"
 
@@ -15,6 +16,9 @@ class Transport {
  public:
   virtual ~Transport() = default;
 
+  // Opens a link to a listening host; Connected or Disconnected follows. Nothing when the
+  // address cannot be used at all (a host name that does not resolve).
+  virtual std::optional<LinkId> Connect(const std::string& host, uint16_t port) = 0;
   // False when the link is unknown or closed; the packet is then dropped.
   virtual bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) = 0;
   // Closes the link after the reliable packets already queued on it. The owner receives one
