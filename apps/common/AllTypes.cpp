@@ -4,6 +4,8 @@
 
 #include "audio/AudioTypes.h"
 #include "core/TypeRegistry.h"
+#include "driving/DrivingTypes.h"
+#include "physics/Physics.h"
 #include "render/RenderTypes.h"
 #include "ui/UiTypes.h"
 
@@ -16,6 +18,8 @@ void RegisterAllTypes() {
     RegisterAudioTypes();
     RegisterRenderTypes();
     RegisterUiTypes();
+    RegisterPhysicsTypes();
+    RegisterDrivingTypes();
   });
 }
 
