@@ -22,6 +22,8 @@ TEST(BackendServer, MalformedBodiesAreRefusedAndTheServerCarriesOn) {
     EXPECT_EQ(answer.Message(), "the body must be a JSON object") << body;
   }
   EXPECT_EQ(backend.Call("POST", "/v1/players/signin", json{{"user_name", 5}, {"password", "x"}}).status, 400);
+  std::string deep = "{\"user_name\":" + std::string(50000, '[') + std::string(50000, ']') + "}";
+  EXPECT_EQ(backend.Raw("POST", "/v1/players/signin", deep).status, 400);  // deep nesting does not exhaust the stack
   EXPECT_EQ(backend.Call("PUT", "/v1/me/entries", json{{"entries", json::array()}}, token).status, 400);
   EXPECT_EQ(backend.Call("GET", "/v1/me", {}, token).status, 200);
 }
