@@ -7,6 +7,8 @@
 #include "core/Component.h"
 #include "core/Device.h"
 #include "core/SceneObject.h"
+#include "harness/Harness.h"
+#include <gtest/gtest.h>
 
 namespace redline::testing {
 
@@ -63,4 +65,38 @@ class Recorder : public Component {
   void Note(const std::string& what) { JournalOf(GetDevice()).Add(label + "." + what); }
 };
 
+// One device with memory preferences, stepped at a fixed frame time, and its journal.
+class DeviceFixture : public ::testing::Test {
+ protected:
+  explicit DeviceFixture(float frameTime)
+      : h([frameTime] {
+          HarnessOptions o;
+          o.frameTime = frameTime;
+          o.memoryPreferences = true;
+          return o;
+        }()) {}
+
+  template <class F>
+  decltype(auto) With(F&& f) {
+    return h.With(d, std::forward<F>(f));
+  }
+  Recorder& AddRecorder(const std::string& label, SceneObject* parent = nullptr);
+
+  Harness h;
+  Device& d = h.AddDevice();
+  Journal& j = JournalOf(d);
+};
+
+}  // namespace redline::testing
+
+#include "core/Objects.h"
+
+namespace redline::testing {
+inline Recorder& DeviceFixture::AddRecorder(const std::string& label, SceneObject* parent) {
+  return With([&]() -> Recorder& {
+    auto& r = Objects::Create(label, parent).AddComponent<Recorder>();
+    r.label = label;
+    return r;
+  });
+}
 }  // namespace redline::testing

@@ -39,27 +39,8 @@ class Broken : public Component {
   void OnFrame() override { missing->SetActive(false); }
 };
 
-struct CoreFixture : ::testing::Test {
-  Harness h{[] {
-    HarnessOptions o;
-    o.frameTime = 0.02f;
-    o.memoryPreferences = true;
-    return o;
-  }()};
-  Device& d = h.AddDevice();
-  Journal& j = JournalOf(d);
-
-  template <class F>
-  decltype(auto) With(F&& f) {
-    return h.With(d, std::forward<F>(f));
-  }
-  Recorder& AddRecorder(const std::string& label, SceneObject* parent = nullptr) {
-    return With([&]() -> Recorder& {
-      auto& r = Objects::Create(label, parent).AddComponent<Recorder>();
-      r.label = label;
-      return r;
-    });
-  }
+struct CoreFixture : DeviceFixture {
+  CoreFixture() : DeviceFixture(0.02f) {}
 };
 
 TEST_F(CoreFixture, OneFrameRunsItsStepsInOrder) {

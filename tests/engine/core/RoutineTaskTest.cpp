@@ -11,28 +11,11 @@
 namespace redline::testing {
 namespace {
 
-struct Fixture : ::testing::Test {
-  Harness h{[] {
-    HarnessOptions o;
-    o.frameTime = 0.1f;
-    o.memoryPreferences = true;
-    return o;
-  }()};
-  Device& d = h.AddDevice();
-  Journal& j = JournalOf(d);
+struct Fixture : DeviceFixture {
+  Fixture() : DeviceFixture(0.1f) {}
   Recorder* r = nullptr;
 
-  void SetUp() override {
-    r = &h.With(d, [&]() -> Recorder& {
-      auto& rec = Objects::Create("owner").AddComponent<Recorder>();
-      rec.label = "r";
-      return rec;
-    });
-  }
-  template <class F>
-  decltype(auto) With(F&& f) {
-    return h.With(d, std::forward<F>(f));
-  }
+  void SetUp() override { r = &AddRecorder("r"); }
   int FramesUntil(const std::string& line, int max = 100) {
     for (int i = 0; i < max; ++i) {
       if (j.Has(line)) return i;
