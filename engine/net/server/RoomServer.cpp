@@ -34,6 +34,17 @@ bool Finite(const NetQuaternion& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
+// The number of keys after merging changes (a null value removes its key).
+size_t MergedSize(const ValueMap& into, const ValueMap& changes) {
+  size_t size = into.size();
+  for (const auto& [key, value] : changes) {
+    bool present = into.contains(key);
+    if (value.IsNull() && present) --size;
+    if (!value.IsNull() && !present) ++size;
+  }
+  return size;
+}
+
 bool AllFinite(const ValueArray& values) {
   return std::all_of(values.begin(), values.end(), [](const Value& v) { return v.IsFinite(); });
 }
@@ -180,8 +191,16 @@ void RoomServer::On(ClientSession& session, msg::LeaveLobby&) {
   Send(session.link, msg::LobbyLeft{});
 }
 
-bool RoomServer::CanMatchmake(const ClientSession& session) const {
-  return session.state == ClientSession::State::OnMaster || session.state == ClientSession::State::InLobby;
+bool RoomServer::CheckJoin(ClientSession& session, MessageKind kind, const ValueMap& playerProperties) {
+  if (session.state != ClientSession::State::OnMaster && session.state != ClientSession::State::InLobby) {
+    Fail(session, kind, FailureCode::NotAllowedInState, "Not on the master.");
+    return false;
+  }
+  if (playerProperties.size() > options.maxProperties) {
+    Fail(session, kind, FailureCode::InvalidArguments, "Too many player properties.");
+    return false;
+  }
+  return true;
 }
 
 std::optional<FailureCode> RoomServer::JoinRefusal(const Room& room) const {
@@ -191,16 +210,13 @@ std::optional<FailureCode> RoomServer::JoinRefusal(const Room& room) const {
 }
 
 bool RoomServer::ValidOptions(const RoomOptions& roomOptions) const {
-  if (roomOptions.lobbyProperties.size() > 64) return false;
+  if (roomOptions.lobbyProperties.size() > 64 || roomOptions.properties.size() > options.maxProperties) return false;
   return std::all_of(roomOptions.lobbyProperties.begin(), roomOptions.lobbyProperties.end(),
                      [](const std::string& key) { return NameRules::IsValidIdentifier(key); });
 }
 
 void RoomServer::On(ClientSession& session, msg::CreateRoom& create) {
-  if (!CanMatchmake(session)) {
-    Fail(session, MessageKind::CreateRoom, FailureCode::NotAllowedInState, "Not on the master.");
-    return;
-  }
+  if (!CheckJoin(session, MessageKind::CreateRoom, create.playerProperties)) return;
   std::string name = create.name.empty() ? session.space->UniqueName() : create.name;
   if (!NameRules::IsValidRoomName(name) || !ValidOptions(create.options)) {
     Fail(session, MessageKind::CreateRoom, FailureCode::InvalidArguments, "Invalid room name or options.");
@@ -215,10 +231,7 @@ void RoomServer::On(ClientSession& session, msg::CreateRoom& create) {
 }
 
 void RoomServer::On(ClientSession& session, msg::JoinRoom& join) {
-  if (!CanMatchmake(session)) {
-    Fail(session, MessageKind::JoinRoom, FailureCode::NotAllowedInState, "Not on the master.");
-    return;
-  }
+  if (!CheckJoin(session, MessageKind::JoinRoom, join.playerProperties)) return;
   if (!NameRules::IsValidRoomName(join.name)) {
     Fail(session, MessageKind::JoinRoom, FailureCode::InvalidArguments, "Invalid room name.");
     return;
@@ -236,10 +249,7 @@ void RoomServer::On(ClientSession& session, msg::JoinRoom& join) {
 }
 
 void RoomServer::On(ClientSession& session, msg::JoinOrCreateRoom& join) {
-  if (!CanMatchmake(session)) {
-    Fail(session, MessageKind::JoinOrCreateRoom, FailureCode::NotAllowedInState, "Not on the master.");
-    return;
-  }
+  if (!CheckJoin(session, MessageKind::JoinOrCreateRoom, join.playerProperties)) return;
   if (!NameRules::IsValidRoomName(join.name) || !ValidOptions(join.options)) {
     Fail(session, MessageKind::JoinOrCreateRoom, FailureCode::InvalidArguments, "Invalid room name or options.");
     return;
@@ -259,10 +269,7 @@ void RoomServer::On(ClientSession& session, msg::JoinOrCreateRoom& join) {
 }
 
 void RoomServer::On(ClientSession& session, msg::JoinRandomRoom& join) {
-  if (!CanMatchmake(session)) {
-    Fail(session, MessageKind::JoinRandomRoom, FailureCode::NotAllowedInState, "Not on the master.");
-    return;
-  }
+  if (!CheckJoin(session, MessageKind::JoinRandomRoom, join.playerProperties)) return;
   Room* room = session.space->FindRandom(join.filter, join.expectedMaxPlayers);
   if (room == nullptr) {
     Fail(session, MessageKind::JoinRandomRoom, FailureCode::NoMatch, "No open room matches.");
@@ -317,6 +324,10 @@ void RoomServer::On(ClientSession& session, msg::RoomProperties& change) {
     Fail(session, MessageKind::RoomProperties, FailureCode::NotPermitted, "Only the master opens or shows the room.");
     return;
   }
+  if (MergedSize(room.Options().properties, change.properties) > options.maxProperties) {
+    Fail(session, MessageKind::RoomProperties, FailureCode::InvalidArguments, "Too many room properties.");
+    return;
+  }
   room.MergeProperties(change.properties);
   if (change.open) room.Options().open = *change.open;
   if (change.visible) room.Options().visible = *change.visible;
@@ -335,6 +346,10 @@ void RoomServer::On(ClientSession& session, msg::PlayerProperties& change) {
     return;
   }
   Room::Member* member = session.room->FindMember(session.actor);
+  if (MergedSize(member->info.properties, change.properties) > options.maxProperties) {
+    Fail(session, MessageKind::PlayerProperties, FailureCode::InvalidArguments, "Too many player properties.");
+    return;
+  }
   for (const auto& [key, value] : change.properties) {
     if (value.IsNull()) {
       member->info.properties.erase(key);
@@ -367,6 +382,10 @@ void RoomServer::On(ClientSession& session, msg::Instantiate& creation) {
                Finite(creation.rotation) && creation.data.IsFinite() &&
                std::all_of(creation.viewIds.begin(), creation.viewIds.end(),
                            [&](int32_t view) { return OwnsViewRange(session, view); });
+  if (session.room->Cache().Entries().size() >= options.maxCacheEntries) {
+    Fail(session, MessageKind::Instantiate, FailureCode::NotPermitted, "The room cache is full.");
+    return;
+  }
   if (!valid || !session.room->AddObject(session.actor, creation.viewIds)) {
     Fail(session, MessageKind::Instantiate, FailureCode::InvalidArguments, "Invalid creation.");
     return;
@@ -420,6 +439,10 @@ void RoomServer::On(ClientSession& session, msg::RemoteCall& call) {
   if (!IsSceneView(call.viewId) && room.ViewOwner(call.viewId) == 0) {
     // Calls may race a destroy; the view is gone, so is the call.
     ++counters.refused;
+    return;
+  }
+  if (IsBuffered(call.target) && room.Cache().Entries().size() >= options.maxCacheEntries) {
+    Fail(session, MessageKind::RemoteCall, FailureCode::NotPermitted, "The room cache is full.");
     return;
   }
   call.sender = session.actor;

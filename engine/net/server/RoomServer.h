@@ -69,7 +69,8 @@ class RoomServer {
   void On(ClientSession& session, msg::RaiseEvent& message);
   void On(ClientSession& session, msg::LoadScene& message);
 
-  bool CanMatchmake(const ClientSession& session) const;
+  // A join is allowed only on the master or in the lobby; answers the refusal itself.
+  bool CheckJoin(ClientSession& session, MessageKind kind, const ValueMap& playerProperties);
   // Why a member could not join room now, if it cannot.
   std::optional<FailureCode> JoinRefusal(const Room& room) const;
   bool ValidOptions(const RoomOptions& options) const;

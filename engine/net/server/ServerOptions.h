@@ -20,6 +20,10 @@ struct ServerOptions {
   // Largest packet accepted per channel.
   size_t maxReliableBytes = 32 * 1024;
   size_t maxUnreliableBytes = 1200;
+  // Custom properties of one room or one player, and entries of one room's cache, at most:
+  // what a client may make the server keep.
+  size_t maxProperties = 256;
+  size_t maxCacheEntries = 4096;
   // Created view ids of actor a are a*viewsPerActor+1 .. a*viewsPerActor+viewsPerActor-1; ids
   // below viewsPerActor belong to scene objects, controlled by the master.
   int viewsPerActor = 1000;

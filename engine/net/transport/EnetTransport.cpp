@@ -82,8 +82,20 @@ bool EnetTransport::Send(LinkId link, Channel channel, std::span<const uint8_t> 
 void EnetTransport::Close(LinkId link) {
   auto found = peers.find(link);
   if (found == peers.end() || closing.contains(link)) return;
+  ENetPeer* peer = found->second;
+  if (peer->state != ENET_PEER_STATE_CONNECTED) {
+    // ENet drops a link that is still being set up without any event; report it ourselves.
+    enet_peer_reset(peer);
+    peer->data = nullptr;
+    peers.erase(found);
+    TransportEvent down;
+    down.type = TransportEvent::Type::Disconnected;
+    down.link = link;
+    pending.push_back(std::move(down));
+    return;
+  }
   closing[link] = true;
-  enet_peer_disconnect_later(found->second, GracefulClose);
+  enet_peer_disconnect_later(peer, GracefulClose);
 }
 
 bool EnetTransport::Service(uint32_t timeoutMs) {

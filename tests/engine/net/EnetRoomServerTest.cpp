@@ -89,3 +89,22 @@ TEST_F(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
 
 }  // namespace
 }  // namespace redline
+
+namespace redline {
+namespace {
+
+TEST(EnetTransport, ClosingALinkStillBeingSetUpIsReported) {
+  auto client = EnetTransport::CreateClient();
+  ASSERT_NE(client, nullptr);
+  std::optional<LinkId> link = client->Connect("127.0.0.1", 9);
+  ASSERT_TRUE(link.has_value());
+  client->Close(*link);
+  std::optional<TransportEvent> event = client->Poll();
+  ASSERT_TRUE(event.has_value());
+  EXPECT_EQ(event->type, TransportEvent::Type::Disconnected);
+  EXPECT_EQ(event->link, *link);
+  EXPECT_FALSE(client->Send(*link, Channel::Reliable, std::vector<uint8_t>{1}));
+}
+
+}  // namespace
+}  // namespace redline

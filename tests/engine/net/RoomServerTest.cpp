@@ -20,6 +20,8 @@ RoomOptions Max(uint8_t maxPlayers) {
 
 class RoomServerTest : public ::testing::Test {
  protected:
+  explicit RoomServerTest(ServerOptions options = Options()) : server(network.Listen(), std::move(options)) {}
+
   static ServerOptions Options() {
     ServerOptions options;
     options.regions = {"eu", "us"};
@@ -71,7 +73,7 @@ class RoomServerTest : public ::testing::Test {
   }
 
   LoopbackNetwork network;
-  RoomServer server{network.Listen(), Options()};
+  RoomServer server;
   double time = 0;
   std::vector<std::unique_ptr<ScriptedClient>> clients;
 };
@@ -585,6 +587,46 @@ TEST_F(RoomServerTest, CountersFollowTheTraffic) {
   Step();
   EXPECT_EQ(server.Counters().messagesIn, 5u);
   EXPECT_EQ(server.Counters().messagesOut, 7u);
+}
+
+class BoundedRoomServerTest : public RoomServerTest {
+ protected:
+  BoundedRoomServerTest() : RoomServerTest(Small()) {}
+
+  static ServerOptions Small() {
+    ServerOptions options = Options();
+    options.maxProperties = 2;
+    options.maxCacheEntries = 2;
+    return options;
+  }
+};
+
+TEST_F(BoundedRoomServerTest, WhatAClientCanMakeTheServerKeepIsBounded) {
+  ScriptedClient& a = Member("R", RoomOptions{0, true, true, {{"a", Value(1.0f)}}, {}});
+  ValueMap three{{"x", Value(1.0f)}, {"y", Value(2.0f)}, {"z", Value(3.0f)}};
+  ScriptedClient& b = Connect();
+  b.Send(msg::JoinRoom{"R", three});
+  Step();
+  EXPECT_EQ(b.Expect<msg::OperationFailed>().code, FailureCode::InvalidArguments);
+
+  a.Send(msg::RoomProperties{0, {{"b", Value(2.0f)}, {"c", Value(3.0f)}}, std::nullopt, std::nullopt});
+  // Removing one key while adding another stays within the bound.
+  a.Send(msg::PlayerProperties{0, {{"x", Value(1.0f)}, {"y", Value(2.0f)}}});
+  a.Send(msg::PlayerProperties{0, {{"x", Value()}, {"z", Value(3.0f)}}});
+  a.Send(msg::PlayerProperties{0, {{"w", Value(4.0f)}}});
+  Step();
+  EXPECT_EQ(a.Expect<msg::OperationFailed>().operation, MessageKind::RoomProperties);
+  EXPECT_EQ(a.Expect<msg::OperationFailed>().operation, MessageKind::PlayerProperties);
+  EXPECT_TRUE(a.Kinds().empty());
+  EXPECT_EQ(FindRoom("R")->Options().properties.size(), 1u);
+
+  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
+  a.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, {}});
+  a.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, {}});
+  a.Send(msg::Instantiate{0, {1002}, "Car", {}, {}, 0, Value()});
+  Step();
+  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::OperationFailed, MessageKind::OperationFailed}));
+  EXPECT_EQ(FindRoom("R")->Cache().Entries().size(), 2u);
 }
 
 }  // namespace
