@@ -2,7 +2,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -42,14 +41,15 @@ int main(int argc, char** argv) {
   // flag is needed.
   sigset_t signals;
   sigemptyset(&signals);
+  // Started in the background by a shell, SIGINT may come in ignored; take it anyway.
+  for (int taken : {SIGINT, SIGTERM, SIGUSR1}) signal(taken, SIG_DFL);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGUSR1);
   sigprocmask(SIG_BLOCK, &signals, nullptr);
 
-  // ENet numbers peers with 12 bits; a few spare links let the server answer ServerFull.
-  size_t links = std::min<size_t>(commandLine->maxClients + 16, 4095);
-  auto transport = EnetTransport::Listen(commandLine->bind, commandLine->port, links);
+  // A few spare links let the server answer ServerFull rather than stay silent.
+  auto transport = EnetTransport::Listen(commandLine->bind, commandLine->port, commandLine->maxClients + 16);
   if (!transport) {
     std::fprintf(stderr, "redline-rooms: cannot listen on %s:%u\n", commandLine->bind.c_str(), commandLine->port);
     return 1;

@@ -379,31 +379,28 @@ bool RoomClient::LeaveLobby() {
   return Send(msg::LeaveLobby{});
 }
 
-bool RoomClient::BeginJoin(const Message& request, MessageKind kind) {
-  if (state != ClientState::OnMaster && state != ClientState::InLobby) {
-    return Refuse(kind == MessageKind::CreateRoom ? "CreateRoom" : "JoinRoom");
-  }
+bool RoomClient::BeginJoin(const Message& request, std::string_view operation) {
+  if (state != ClientState::OnMaster && state != ClientState::InLobby) return Refuse(operation);
   stateBeforeJoin = state;
-  pendingJoin = kind;
   state = ClientState::Joining;
   return Send(request);
 }
 
 bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
-  return BeginJoin(msg::CreateRoom{name, options, localPlayer.properties}, MessageKind::CreateRoom);
+  return BeginJoin(msg::CreateRoom{name, options, localPlayer.properties}, "CreateRoom");
 }
 
 bool RoomClient::JoinRoom(const std::string& name) {
-  return BeginJoin(msg::JoinRoom{name, localPlayer.properties}, MessageKind::JoinRoom);
+  return BeginJoin(msg::JoinRoom{name, localPlayer.properties}, "JoinRoom");
 }
 
 bool RoomClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& options) {
-  return BeginJoin(msg::JoinOrCreateRoom{name, options, localPlayer.properties}, MessageKind::JoinOrCreateRoom);
+  return BeginJoin(msg::JoinOrCreateRoom{name, options, localPlayer.properties}, "JoinOrCreateRoom");
 }
 
 bool RoomClient::JoinRandomRoom(const ValueMap& filter, uint8_t expectedMaxPlayers) {
   return BeginJoin(msg::JoinRandomRoom{filter, expectedMaxPlayers, localPlayer.properties},
-                   MessageKind::JoinRandomRoom);
+                   "JoinRandomRoom");
 }
 
 bool RoomClient::LeaveRoom() {

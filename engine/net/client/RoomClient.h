@@ -108,7 +108,7 @@ class RoomClient {
   void DeliverQueued();
   bool Refuse(std::string_view operation);
   bool Send(const Message& message, Channel channel = Channel::Reliable);
-  bool BeginJoin(const Message& request, MessageKind kind);
+  bool BeginJoin(const Message& request, std::string_view operation);
   void SendPing();
 
   Transport& transport;
@@ -123,7 +123,6 @@ class RoomClient {
   DisconnectCause lastCause = DisconnectCause::None;
   std::string region;
   ClientState stateBeforeJoin = ClientState::OnMaster;
-  MessageKind pendingJoin = MessageKind::JoinRoom;
   std::optional<CurrentRoom> room;
   PlayerInfo localPlayer;
   int32_t nextViewNumber = 1;

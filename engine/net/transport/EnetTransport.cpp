@@ -2,6 +2,8 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+
 namespace redline {
 namespace {
 
@@ -30,6 +32,8 @@ std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindHost
     enet_deinitialize();
     return nullptr;
   }
+  // ENet numbers peers with 12 bits.
+  maxLinks = std::min<size_t>(std::max<size_t>(maxLinks, 1), ENET_PROTOCOL_MAXIMUM_PEER_ID);
   ENetHost* host = enet_host_create(&address, maxLinks, ChannelCount, 0, 0);
   if (host == nullptr) {
     enet_deinitialize();

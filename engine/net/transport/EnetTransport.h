@@ -19,6 +19,7 @@ namespace redline {
 class EnetTransport final : public Transport {
  public:
   // Binds bindHost:port (port 0 lets the OS choose; Port() tells which). Null when it cannot bind.
+  // ENet serves at most 4095 links; more are not asked for.
   static std::unique_ptr<EnetTransport> Listen(const std::string& bindHost, uint16_t port, size_t maxLinks);
   static std::unique_ptr<EnetTransport> CreateClient();
 
