@@ -90,6 +90,8 @@ class RoomClient {
   // Seconds since the server started, estimated; 0 while not connected to it.
   double NetworkTime();
   DisconnectCause LastDisconnectCause() const { return lastCause; }
+  // The transport link of the current connection, for tools that shape it (test delays).
+  std::optional<LinkId> CurrentLink() const { return link; }
 
  private:
   // A queued report, or a step that must wait until the reports before it are out.

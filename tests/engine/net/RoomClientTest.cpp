@@ -303,7 +303,7 @@ TEST_F(RoomClientTest, DisconnectCauses) {
 
   // A server that stops answering: the client gives up after its timeout.
   Device& stalled = Connected();
-  for (LinkId link = 1; link < 10; ++link) network.SetPaused(link, true);
+  network.SetPaused(*stalled.client.CurrentLink(), true);
   Step(static_cast<int>(stalled.settings.timeout * 100) + 5);
   EXPECT_EQ(stalled.recorder.Take(), (Lines{"Disconnected ServerTimeout"}));
   EXPECT_EQ(stalled.client.LastDisconnectCause(), DisconnectCause::ServerTimeout);
@@ -355,7 +355,7 @@ TEST_F(RoomClientTest, NetworkClockAgreesWithTheServerUnderAsymmetricDelay) {
   Device& d = Add();
   EXPECT_EQ(d.client.NetworkTime(), 0);
   d.client.Connect();
-  for (LinkId link = 1; link < 10; ++link) network.SetDelay(link, 0.08, 0.02);
+  network.SetDelay(*d.client.CurrentLink(), 0.08, 0.02);
   Step(1);
   EXPECT_EQ(d.client.NetworkTime(), 0) << "not connected yet";
   double last = 0;

@@ -402,6 +402,12 @@ TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners)
   EXPECT_EQ(a.Expect<msg::RoomProperties>().sender, 2);
   // b's own changes are not echoed back; a's flag change is relayed to b.
   EXPECT_EQ(b.Kinds(), (Kinds{MessageKind::RoomProperties}));
+  b.Clear();
+  a.Send(msg::Nickname{2, "\tAnn "});
+  Step();
+  msg::Nickname renamed = b.Expect<msg::Nickname>();
+  EXPECT_EQ(renamed.actor, 1) << "the sender's own nickname, whatever actor it names";
+  EXPECT_EQ(renamed.nickname, "Ann");
   const Room* room = FindRoom("R");
   EXPECT_FALSE(room->Options().open);
   EXPECT_FALSE(room->Options().visible);
@@ -413,6 +419,7 @@ TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners)
   Step();
   msg::RoomJoined joined = c.Expect<msg::RoomJoined>();
   ASSERT_EQ(joined.room.players.size(), 3u);
+  EXPECT_EQ(joined.room.players[0].nickname, "Ann");
   EXPECT_EQ(joined.room.players[1].properties, (ValueMap{{"Finished", Value(true)}}));
   EXPECT_EQ(joined.room.players[2].properties, (ValueMap{{"team", Value(int32_t{1})}}));
   // Properties belong to the membership: after a leave, a new join starts empty.
