@@ -13,6 +13,14 @@
 namespace redline::testing {
 
 struct HarnessOptions {
+  // The usual unit-test setup: a fixed frame time and preferences kept in memory.
+  static HarnessOptions Fixed(float frameTime) {
+    HarnessOptions o;
+    o.frameTime = frameTime;
+    o.memoryPreferences = true;
+    return o;
+  }
+
   float frameTime = 1.0f / 60.0f;
   bool memoryPreferences = false;  // file preferences in a temporary directory otherwise
   std::uint64_t firstSeed = 1;     // device i gets firstSeed + i

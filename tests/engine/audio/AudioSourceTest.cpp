@@ -17,12 +17,7 @@ namespace {
 using Kind = AudioEvent::Kind;
 
 struct AudioFixture : ::testing::Test {
-  Harness h{[] {
-    HarnessOptions o;
-    o.frameTime = 0.1f;
-    o.memoryPreferences = true;
-    return o;
-  }()};
+  Harness h{HarnessOptions::Fixed(0.1f)};
   Device& d = h.AddDevice();
   AudioSource* source = nullptr;
 

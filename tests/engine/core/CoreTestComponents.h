@@ -68,13 +68,7 @@ class Recorder : public Component {
 // One device with memory preferences, stepped at a fixed frame time, and its journal.
 class DeviceFixture : public ::testing::Test {
  protected:
-  explicit DeviceFixture(float frameTime)
-      : h([frameTime] {
-          HarnessOptions o;
-          o.frameTime = frameTime;
-          o.memoryPreferences = true;
-          return o;
-        }()) {}
+  explicit DeviceFixture(float frameTime) : h(HarnessOptions::Fixed(frameTime)) {}
 
   template <class F>
   decltype(auto) With(F&& f) {

@@ -53,11 +53,7 @@ class Garage : public Component {
 };
 
 struct SceneFixture : ::testing::Test {
-  Harness h{[] {
-    HarnessOptions o;
-    o.memoryPreferences = true;
-    return o;
-  }()};
+  Harness h{HarnessOptions::Fixed(1.0f / 60.0f)};
   Device& d = h.AddDevice();
   Journal& j = JournalOf(d);
 

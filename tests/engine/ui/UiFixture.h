@@ -78,12 +78,7 @@ struct UiFixture : ::testing::Test {
   std::vector<std::string>& Lines() { return d.Slot<Heard>().lines; }
   void Hear(const std::string& s) { Lines().push_back(s); }
 
-  Harness h{[] {
-    HarnessOptions o;
-    o.frameTime = 0.1f;
-    o.memoryPreferences = true;
-    return o;
-  }()};
+  Harness h{HarnessOptions::Fixed(0.1f)};
   Device& d = h.AddDevice();
   Canvas* canvas = nullptr;
   UiDriver ui{d};
