@@ -355,7 +355,7 @@ TEST_F(RoomClientTest, NetworkClockAgreesWithTheServerUnderAsymmetricDelay) {
   Device& d = Add();
   EXPECT_EQ(d.client.NetworkTime(), 0);
   d.client.Connect();
-  network.SetDelay(*d.client.CurrentLink(), 0.08, 0.02);
+  network.SetDelay(*d.client.CurrentLink(), 0.02, 0.08);
   Step(1);
   EXPECT_EQ(d.client.NetworkTime(), 0) << "not connected yet";
   double last = 0;
@@ -365,8 +365,9 @@ TEST_F(RoomClientTest, NetworkClockAgreesWithTheServerUnderAsymmetricDelay) {
     EXPECT_GE(estimate, last);
     last = estimate;
   }
-  // Half the round trip bounds the error; the lopsided delay costs (0.08 - 0.02) / 2 of it.
-  EXPECT_NEAR(d.client.NetworkTime(), server.Now(), 0.05);
+  // The server's reading is taken as the middle of the round trip, so a lopsided path leaves
+  // the estimate off by half the difference, (0.02 - 0.08) / 2, and no more.
+  EXPECT_NEAR(d.client.NetworkTime() - server.Now(), -0.03, 0.011);
   EXPECT_GT(d.client.NetworkTime(), serverStart);
   d.client.Disconnect();
   Step(20);
