@@ -4,6 +4,11 @@
 
 namespace redline {
 
+void CameraPositionSwitcher::OnFirstFrame() {
+  // Tied to this component, so a click after it is destroyed reaches nothing.
+  if (Button* button = switchButton.Get()) button->onClick.AddListener(*this, [this] { SwitchCameraPosition(); });
+}
+
 void CameraPositionSwitcher::SwitchCameraPosition() {
   if (cameraPositions.empty()) return;
   currentIndex_ = (currentIndex_ + 1) % static_cast<int>(cameraPositions.size());

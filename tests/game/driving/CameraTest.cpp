@@ -1,5 +1,8 @@
 // Follow cameras against their closed forms for one frame, the single follow camera, and
 // the pose switcher.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/Objects.h"
@@ -10,6 +13,8 @@
 #include "driving/FollowBehindCamera.h"
 #include "driving/PlayerCameraFollow.h"
 #include "harness/Harness.h"
+#include "ui/Button.h"
+#include "ui/testing/UiDriver.h"
 
 namespace redline::testing {
 namespace {
@@ -115,38 +120,114 @@ TEST_F(CameraFixture, SecondFollowCameraDestroysItsWholeObjectAndASceneReloadHan
   EXPECT_EQ(h.FindObject(d, "Second"), nullptr);
 }
 
-TEST_F(CameraFixture, SwitcherStepsThroughThePosesStartingWithTheSecond) {
-  auto& switcher = With([&]() -> CameraPositionSwitcher& {
-    auto& s = Objects::Create("Switcher").AddComponent<CameraPositionSwitcher>();
-    s.mainCamera = camera->AddComponent<Camera>().Self<Camera>();
-    for (float x : {10.0f, 20.0f, 30.0f}) {
-      SceneObject& pose = Objects::Create("Pose");
-      pose.GetTransform().SetPosition({x, 1, 0});
-      pose.GetTransform().SetRotation(Quaternion::Euler(0, x, 0));
-      s.cameraPositions.push_back(pose.Handle());
+// A canvas with the switch button, a camera and the switcher. Poses are at x = 10, 20, 30...,
+// turned by x degrees; "none" stands for an unset entry.
+std::string SwitcherScene(const std::vector<std::string>& poses, bool camera = true, bool button = true) {
+  std::string objects = R"({"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"id": "next", "name": "Next", "components": [
+        {"type": "ScreenRect", "fields": {"sizeDelta": [100, 40]}}, {"type": "Image"}, {"type": "Button"}]}]},
+    {"id": "camera", "name": "MainCamera", "components": [{"type": "Camera"}]})";
+  std::string list;
+  for (std::size_t i = 0; i < poses.size(); ++i) {
+    if (!list.empty()) list += ", ";
+    if (poses[i] == "none") {
+      list += "null";
+      continue;
     }
-    return s;
-  });
-  h.Step();
+    const std::string x = poses[i];
+    objects += R"(, {"id": "pose)" + std::to_string(i) + R"(", "name": "Pose", "position": [)" + x +
+               R"(, 1, 0], "rotation": [0, )" + x + ", 0]}";
+    list += R"({"object": "pose)" + std::to_string(i) + R"("})";
+  }
+  objects += R"(, {"name": "Switcher", "components": [{"type": "CameraPositionSwitcher", "fields": {
+      "mainCamera": )" + std::string(camera ? R"({"object": "camera"})" : "null") +
+             R"(, "switchButton": )" + (button ? R"({"object": "next"})" : "null") + R"(, "cameraPositions": [)" +
+             list + "]}}]}";
+  return R"({"objects": [)" + objects + "]}";
+}
+
+struct SwitcherFixture : ::testing::Test {
+  Harness h{[] {
+    HarnessOptions o;
+    o.frameTime = 0.1f;
+    o.memoryPreferences = true;
+    return o;
+  }()};
+  Device& d = h.AddDevice();
+  UiDriver ui{d};
+  Button* button = nullptr;
+  CameraPositionSwitcher* switcher = nullptr;
+
+  void Load(const std::string& scene) {
+    h.AddSceneText("Switcher", scene);
+    h.LoadScene(d, "Switcher");
+    button = Harness::Find<Button>(d);
+    switcher = Harness::Find<CameraPositionSwitcher>(d);
+    ASSERT_NE(switcher, nullptr);
+    h.Step(3);  // hooked once on the first frame, not again
+  }
+  Vector3 CameraPosition() const { return h.FindObject(d, "MainCamera")->GetTransform().Position(); }
+  // Clicks through hit testing and the event system, as a player would.
+  void Click() { ASSERT_TRUE(ui.Click(*button)); }
+};
+
+TEST_F(SwitcherFixture, EachClickShowsTheNextPoseStartingWithTheSecond) {
+  Load(SwitcherScene({"10", "20", "30"}));
   EXPECT_EQ(CameraPosition(), Vector3::Zero());  // nothing before the first click
   for (float expectedX : {20.0f, 30.0f, 10.0f, 20.0f}) {
-    With([&] { switcher.SwitchCameraPosition(); });
-    EXPECT_EQ(CameraPosition().x, expectedX);
-    EXPECT_TRUE(MathUtil::Approximately(CameraRotation(), Quaternion::Euler(0, expectedX, 0)));
+    Click();
+    EXPECT_EQ(CameraPosition(), (Vector3{expectedX, 1, 0}));
+    EXPECT_TRUE(MathUtil::Approximately(h.FindObject(d, "MainCamera")->GetTransform().Rotation(),
+                                        Quaternion::Euler(0, expectedX, 0)));
   }
-  // One pose: every click shows it. An unset pose or camera, or no poses: nothing happens.
-  switcher.cameraPositions.resize(1);
+}
+
+TEST_F(SwitcherFixture, OnePoseIsShownOnEveryClick) {
+  Load(SwitcherScene({"10"}));
   for (int i = 0; i < 2; ++i) {
-    With([&] { switcher.SwitchCameraPosition(); });
+    Click();
     EXPECT_EQ(CameraPosition().x, 10.0f);
-    EXPECT_EQ(switcher.CurrentIndex(), 0);
+    EXPECT_EQ(switcher->CurrentIndex(), 0);
   }
-  switcher.cameraPositions = {switcher.cameraPositions[0], Ref<SceneObject>()};
-  With([&] { switcher.SwitchCameraPosition(); });
-  EXPECT_EQ(CameraPosition().x, 10.0f);
-  switcher.cameraPositions.clear();
-  With([&] { switcher.SwitchCameraPosition(); });
-  EXPECT_EQ(switcher.CurrentIndex(), 1);
+}
+
+struct QuietCase {
+  const char* name;
+  std::vector<std::string> poses;
+  bool camera;
+  int indexAfterClick;
+};
+
+class SwitcherQuietTable : public SwitcherFixture, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(SwitcherQuietTable, ClickMovesNothing) {
+  const QuietCase& c = GetParam();
+  Load(SwitcherScene(c.poses, c.camera));
+  Click();
+  EXPECT_EQ(CameraPosition(), Vector3::Zero());
+  EXPECT_EQ(switcher->CurrentIndex(), c.indexAfterClick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwitcherQuietTable,
+                         ::testing::Values(QuietCase{"NoPoses", {}, true, 0},
+                                           QuietCase{"UnsetPose", {"10", "none"}, true, 1},
+                                           QuietCase{"UnsetCamera", {"10", "20"}, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SwitcherFixture, WithoutAButtonTheSwitcherRunsQuietly) {
+  Load(SwitcherScene({"10", "20"}, true, false));
+  Click();
+  EXPECT_EQ(CameraPosition(), Vector3::Zero());
+  EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0);
+}
+
+TEST_F(SwitcherFixture, DestroyedSwitcherHearsNoClick) {
+  Load(SwitcherScene({"10", "20"}));
+  h.With(d, [&] { Objects::Destroy(switcher->Object()); });
+  h.Step();
+  Click();
+  EXPECT_EQ(CameraPosition(), Vector3::Zero());
+  EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0);
 }
 
 }  // namespace
