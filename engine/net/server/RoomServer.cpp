@@ -65,7 +65,11 @@ ServerCounters RoomServer::Counters() const {
 
 void RoomServer::Pump(double time) {
   now = std::max(now, time);
-  while (auto event = transport.Poll()) HandleEvent(*event);
+  for (size_t handled = 0; handled < options.maxEventsPerPump; ++handled) {
+    std::optional<TransportEvent> event = transport.Poll();
+    if (!event) break;
+    HandleEvent(*event);
+  }
   PublishRoomLists();
   transport.Flush();
 }

@@ -24,6 +24,9 @@ struct ServerOptions {
   // what a client may make the server keep.
   size_t maxProperties = 256;
   size_t maxCacheEntries = 4096;
+  // Transport events handled in one Pump at most, so a flood cannot hold off the room lists
+  // and the flush; the rest waits for the next Pump.
+  size_t maxEventsPerPump = 100000;
   // Created view ids of actor a are a*viewsPerActor+1 .. a*viewsPerActor+viewsPerActor-1; ids
   // below viewsPerActor belong to scene objects, controlled by the master.
   int viewsPerActor = 1000;
