@@ -77,7 +77,8 @@ void AdToolkit::Show(const std::string& placement, std::weak_ptr<AdShowListener>
 void AdToolkit::Show(const std::string& placement, AdShowListener& listener) { Show(placement, HandleOf(listener)); }
 
 int AdToolkit::CountRequests(Request::Kind kind) const {
-  return static_cast<int>(std::count_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.kind == kind; }));
 }
 
 void AdToolkit::Pump(Device&) {

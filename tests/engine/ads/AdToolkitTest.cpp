@@ -148,6 +148,7 @@ struct FailedInitCase {
   std::optional<Outcome::InitializationOutcome> script;
   std::string expected;
 };
+void PrintTo(const FailedInitCase& c, std::ostream* os) { *os << c.name; }
 
 struct FailedInitTest : AdFixture, ::testing::WithParamInterface<FailedInitCase> {};
 
@@ -189,6 +190,7 @@ struct LoadCase {
   std::string expected;
   bool loaded;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 struct LoadTest : AdFixture, ::testing::WithParamInterface<LoadCase> {};
 
@@ -246,6 +248,7 @@ struct ShowCase {
   Strings expected;
   bool loadedAfter;
 };
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 struct ShowTest : AdFixture, ::testing::WithParamInterface<ShowCase> {};
 
@@ -377,9 +380,13 @@ TEST_F(AdFixture, ListenersAreHeldWeaklyAndOneThatThrowsDoesNotStopTheOthers) {
   });
   EXPECT_TRUE(ads.Requests().back().ListenedBy(static_cast<AdLoadListener*>(listener.get())));
   EXPECT_TRUE(ads.Requests()[ads.Requests().size() - 3].ListenedBy(static_cast<AdLoadListener*>(component)));
+  const std::weak_ptr<Recorder> goneWatch = gone;
+  const std::weak_ptr<Component> componentWatch = component->weak_from_this();
   gone.reset();
+  EXPECT_TRUE(goneWatch.expired());  // the toolkit holds no strong handle
   h.With(d, [&] { Objects::Destroy(*object); });
   h.Step(2);  // the object goes at the end of the first frame, before the answers
+  EXPECT_TRUE(componentWatch.expired());
   EXPECT_EQ(listener->entries, Strings{"loaded Video"});
   EXPECT_TRUE(d.Logs().Contains(LogLevel::Error, "Error in ListenerComponent.OnAdLoaded: the label is gone"));
 }

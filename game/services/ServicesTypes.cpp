@@ -1,0 +1,15 @@
+#include "services/ServicesTypes.h"
+
+#include "core/TypeRegistry.h"
+#include "services/AdsInitializer.h"
+#include "services/SceneTransitionAdManager.h"
+
+namespace redline {
+
+void RegisterServicesTypes() {
+  auto& r = TypeRegistry::Global();
+  r.Add<SceneTransitionAdManager>();
+  r.Add<AdsInitializer>();
+}
+
+}  // namespace redline
