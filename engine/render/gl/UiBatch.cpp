@@ -1,0 +1,82 @@
+#include "render/gl/UiBatch.h"
+
+#include <cstddef>
+
+namespace redline {
+
+namespace {
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+})";
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); })";
+}  // namespace
+
+UiBatch::UiBatch(const GlApi& gl) : gl_(gl), shader_(gl, kVertex, kFragment) {
+  gl.GenVertexArrays(1, &vao_);
+  gl.GenBuffers(1, &vbo_);
+  gl.BindVertexArray(vao_);
+  gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+  gl.BindVertexArray(0);
+}
+
+UiBatch::~UiBatch() {
+  gl_.DeleteBuffers(1, &vbo_);
+  gl_.DeleteVertexArrays(1, &vao_);
+}
+
+void UiBatch::Quad(const GlTexture& texture, const std::array<Vector2, 4>& c, const std::array<Vector2, 4>& uv,
+                   const Color& color) {
+  if (color.a <= 0.0f) return;
+  if (runs_.empty() || runs_.back().texture != &texture) runs_.push_back({&texture, vertices_.size(), 0});
+  auto v = [&](int i) { return Vertex{c[i].x, c[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a}; };
+  for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v(i));
+  runs_.back().count += 6;
+}
+
+void UiBatch::Flush(int viewWidth, int viewHeight) {
+  if (!vertices_.empty()) {
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.Use();
+    shader_.Set("uProjection", Matrix4x4::Orthographic(0.0f, static_cast<float>(viewWidth), 0.0f,
+                                                       static_cast<float>(viewHeight), -1.0f, 1.0f));
+    shader_.Set("uTexture", 0);
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                   GL_STREAM_DRAW);
+    for (const Run& r : runs_) {
+      r.texture->Bind(0);
+      gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+    }
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_BLEND);
+  }
+  vertices_.clear();
+  runs_.clear();
+}
+
+}  // namespace redline
