@@ -57,24 +57,42 @@ void AdToolkit::Initialize(const std::string& gameId, bool testMode, AdInitializ
 }
 
 void AdToolkit::Load(const std::string& placement, std::weak_ptr<AdLoadListener> listener) {
+  LoadWith(placement, std::move(listener), nullptr);
+}
+
+void AdToolkit::LoadWith(const std::string& placement, std::weak_ptr<AdLoadListener> listener,
+                         std::shared_ptr<void> kept) {
   const bool had = !listener.expired();
   const auto id = Record(
       {.kind = Request::Kind::Load, .placement = placement, .listener = AsVoid(listener), .hadListener = had},
-      {.load = listener});
+      {.load = listener, .kept = std::move(kept)});
   provider_.Load(id, placement);
 }
 
 void AdToolkit::Load(const std::string& placement, AdLoadListener& listener) { Load(placement, HandleOf(listener)); }
 
+void AdToolkit::LoadKeepingListener(const std::string& placement, std::shared_ptr<AdLoadListener> listener) {
+  LoadWith(placement, listener, listener);
+}
+
 void AdToolkit::Show(const std::string& placement, std::weak_ptr<AdShowListener> listener) {
+  ShowWith(placement, std::move(listener), nullptr);
+}
+
+void AdToolkit::ShowWith(const std::string& placement, std::weak_ptr<AdShowListener> listener,
+                         std::shared_ptr<void> kept) {
   const bool had = !listener.expired();
   const auto id = Record(
       {.kind = Request::Kind::Show, .placement = placement, .listener = AsVoid(listener), .hadListener = had},
-      {.show = listener});
+      {.show = listener, .kept = std::move(kept)});
   provider_.Show(id, placement);
 }
 
 void AdToolkit::Show(const std::string& placement, AdShowListener& listener) { Show(placement, HandleOf(listener)); }
+
+void AdToolkit::ShowKeepingListener(const std::string& placement, std::shared_ptr<AdShowListener> listener) {
+  ShowWith(placement, listener, listener);
+}
 
 int AdToolkit::CountRequests(Request::Kind kind) const {
   return static_cast<int>(

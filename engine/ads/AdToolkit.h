@@ -57,6 +57,11 @@ class AdToolkit : public DeviceSystem {
   void Show(const std::string& placement, std::weak_ptr<AdShowListener> listener);
   void Show(const std::string& placement, AdShowListener& listener);
 
+  // These hold the listener until its last answer: for an answer that must still be acted on
+  // once whoever asked is gone (a reward earned while its screen closed).
+  void LoadKeepingListener(const std::string& placement, std::shared_ptr<AdLoadListener> listener);
+  void ShowKeepingListener(const std::string& placement, std::shared_ptr<AdShowListener> listener);
+
   TestModeAdProvider& Provider() { return provider_; }
   const TestModeAdProvider& Provider() const { return provider_; }
   const std::vector<Request>& Requests() const { return requests_; }
@@ -70,8 +75,11 @@ class AdToolkit : public DeviceSystem {
     std::weak_ptr<AdInitializationListener> initialization = {};
     std::weak_ptr<AdLoadListener> load = {};
     std::weak_ptr<AdShowListener> show = {};
+    std::shared_ptr<void> kept = {};
   };
   std::uint64_t Record(Request request, Listeners listeners);
+  void LoadWith(const std::string& placement, std::weak_ptr<AdLoadListener> listener, std::shared_ptr<void> kept);
+  void ShowWith(const std::string& placement, std::weak_ptr<AdShowListener> listener, std::shared_ptr<void> kept);
   void Deliver(const AdEvent& event);
 
   TestModeAdProvider provider_;

@@ -391,6 +391,19 @@ TEST_F(AdFixture, ListenersAreHeldWeaklyAndOneThatThrowsDoesNotStopTheOthers) {
   EXPECT_TRUE(d.Logs().Contains(LogLevel::Error, "Error in ListenerComponent.OnAdLoaded: the label is gone"));
 }
 
+TEST_F(AdFixture, AKeptListenerHearsItsAnswersAfterItsOwnerLetGoAndIsReleasedAfterTheLast) {
+  Initialize();
+  Load("Video");
+  auto kept = std::make_shared<Recorder>(insideRequest);
+  const std::weak_ptr<Recorder> watch = kept;
+  Request([&] { ads.ShowKeepingListener("Video", std::move(kept)); });
+  h.Step();
+  ASSERT_FALSE(watch.expired());
+  EXPECT_EQ(watch.lock()->entries, Strings{"start Video"});
+  h.Step();
+  EXPECT_TRUE(watch.expired());  // let go with its completion
+}
+
 TEST_F(AdFixture, AGivenListenerMustBeALiveComponent) {
   Recorder plain(insideRequest);
   EXPECT_THROW(ads.Load("Video", static_cast<AdLoadListener&>(plain)), PlatformError);
