@@ -90,7 +90,7 @@ void RoomClient::Handle(Message& message) {
       clock.AddSample(helloSentAt, welcome.serverTime, now);
       nextPing = now;
       pingsSent = 0;
-      Queue([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+      Queue([](RoomClientListener& l) { l.OnMasterReady(); });
       return;
     }
     case MessageKind::Pong: {
@@ -104,17 +104,17 @@ void RoomClient::Handle(Message& message) {
     case MessageKind::LobbyJoined:
       if (state != ClientState::JoiningLobby) return;
       state = ClientState::InLobby;
-      Queue([](RoomClientListener& l) { l.OnJoinedLobby(); });
+      Queue([](RoomClientListener& l) { l.OnLobbyJoined(); });
       return;
     case MessageKind::LobbyLeft:
       if (state != ClientState::InLobby) return;
       state = ClientState::OnMaster;
-      Queue([](RoomClientListener& l) { l.OnLeftLobby(); });
+      Queue([](RoomClientListener& l) { l.OnLobbyLeft(); });
       return;
     case MessageKind::RoomList: {
       if (state != ClientState::InLobby) return;
       auto rooms = std::make_shared<std::vector<RoomListEntry>>(std::move(std::get<msg::RoomList>(message).rooms));
-      Queue([rooms](RoomClientListener& l) { l.OnRoomListUpdate(*rooms); });
+      Queue([rooms](RoomClientListener& l) { l.OnRoomList(*rooms); });
       return;
     }
     case MessageKind::RoomJoined: {
@@ -125,8 +125,8 @@ void RoomClient::Handle(Message& message) {
       localPlayer.actor = room->LocalActor();
       nextViewNumber = 1;
       state = ClientState::InRoom;
-      if (joined.created) Queue([](RoomClientListener& l) { l.OnCreatedRoom(); });
-      Queue([](RoomClientListener& l) { l.OnJoinedRoom(); });
+      if (joined.created) Queue([](RoomClientListener& l) { l.OnRoomCreated(); });
+      Queue([](RoomClientListener& l) { l.OnRoomJoined(); });
       return;
     }
     case MessageKind::OperationFailed: {
@@ -134,11 +134,11 @@ void RoomClient::Handle(Message& message) {
       if (IsJoin(failed.operation) && state == ClientState::Joining) {
         state = stateBeforeJoin;
         if (failed.operation == MessageKind::CreateRoom) {
-          Queue([failed](RoomClientListener& l) { l.OnCreateRoomFailed(failed.code, failed.message); });
+          Queue([failed](RoomClientListener& l) { l.OnCreateFailed(failed.code, failed.message); });
         } else if (failed.operation == MessageKind::JoinRandomRoom) {
-          Queue([failed](RoomClientListener& l) { l.OnJoinRandomFailed(failed.code, failed.message); });
+          Queue([failed](RoomClientListener& l) { l.OnRandomJoinFailed(failed.code, failed.message); });
         } else {
-          Queue([failed](RoomClientListener& l) { l.OnJoinRoomFailed(failed.code, failed.message); });
+          Queue([failed](RoomClientListener& l) { l.OnJoinFailed(failed.code, failed.message); });
         }
         return;
       }
@@ -152,8 +152,8 @@ void RoomClient::Handle(Message& message) {
       if (state != ClientState::Leaving) return;
       LeaveRoomLocally();
       state = ClientState::OnMaster;
-      Queue([](RoomClientListener& l) { l.OnLeftRoom(); });
-      Queue([](RoomClientListener& l) { l.OnConnectedToMaster(); });
+      Queue([](RoomClientListener& l) { l.OnRoomLeft(); });
+      Queue([](RoomClientListener& l) { l.OnMasterReady(); });
       return;
     default:
       break;
@@ -165,7 +165,7 @@ void RoomClient::Handle(Message& message) {
     case MessageKind::PlayerJoined: {
       PlayerInfo player = std::get<msg::PlayerJoined>(message).player;
       room->AddPlayer(player);
-      Queue([player](RoomClientListener& l) { l.OnPlayerEntered(player); });
+      Queue([player](RoomClientListener& l) { l.OnPlayerJoined(player); });
       return;
     }
     case MessageKind::PlayerLeft: {
@@ -178,7 +178,7 @@ void RoomClient::Handle(Message& message) {
       if (switched) {
         const PlayerInfo* master = room->FindPlayer(left.masterActor);
         PlayerInfo next = master ? *master : PlayerInfo{left.masterActor, {}, {}};
-        Queue([next](RoomClientListener& l) { l.OnMasterClientSwitched(next); });
+        Queue([next](RoomClientListener& l) { l.OnMasterChanged(next); });
       }
       return;
     }
@@ -208,11 +208,11 @@ void RoomClient::Handle(Message& message) {
       room->SetScene(std::get<msg::LoadScene>(message).scene);
       HandleRoomTraffic(std::move(message));
       return;
-    case MessageKind::Instantiate:
-    case MessageKind::Destroy:
+    case MessageKind::CreateObject:
+    case MessageKind::DestroyObject:
     case MessageKind::RemoteCall:
     case MessageKind::Stream:
-    case MessageKind::RaiseEvent:
+    case MessageKind::Event:
       HandleRoomTraffic(std::move(message));
       return;
     default:
@@ -229,7 +229,7 @@ void RoomClient::HandleRoomTraffic(Message message) {
 }
 
 void RoomClient::DeliverRoomTraffic(const Message& message) {
-  if (const auto* event = std::get_if<msg::RaiseEvent>(&message)) {
+  if (const auto* event = std::get_if<msg::Event>(&message)) {
     std::vector<RoomEventListener*> snapshot = eventListeners;
     for (RoomEventListener* listener : snapshot) {
       if (std::find(eventListeners.begin(), eventListeners.end(), listener) == eventListeners.end()) continue;
@@ -241,8 +241,8 @@ void RoomClient::DeliverRoomTraffic(const Message& message) {
   std::visit(
       [&](const auto& m) {
         using T = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<T, msg::Instantiate>) messageSink->OnInstantiate(m);
-        if constexpr (std::is_same_v<T, msg::Destroy>) messageSink->OnDestroy(m);
+        if constexpr (std::is_same_v<T, msg::CreateObject>) messageSink->OnCreateObject(m);
+        if constexpr (std::is_same_v<T, msg::DestroyObject>) messageSink->OnDestroyObject(m);
         if constexpr (std::is_same_v<T, msg::RemoteCall>) messageSink->OnRemoteCall(m);
         if constexpr (std::is_same_v<T, msg::Stream>) messageSink->OnStream(m);
         if constexpr (std::is_same_v<T, msg::LoadScene>) messageSink->OnSceneLoad(m);
@@ -283,7 +283,7 @@ void RoomClient::Finish(DisconnectCause cause) {
   if (room) {
     // Losing the link inside a room is also leaving it, and is reported first.
     LeaveRoomLocally();
-    Queue([](RoomClientListener& l) { l.OnLeftRoom(); });
+    Queue([](RoomClientListener& l) { l.OnRoomLeft(); });
   }
   state = ClientState::Disconnected;
   welcomed = false;
@@ -386,7 +386,7 @@ bool RoomClient::BeginJoin(const Message& request, std::string_view operation) {
   return Send(request);
 }
 
-bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+bool RoomClient::CreateRoom(const std::string& name, const RoomSettings& options) {
   return BeginJoin(msg::CreateRoom{name, options, localPlayer.properties}, "CreateRoom");
 }
 
@@ -394,7 +394,7 @@ bool RoomClient::JoinRoom(const std::string& name) {
   return BeginJoin(msg::JoinRoom{name, localPlayer.properties}, "JoinRoom");
 }
 
-bool RoomClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& options) {
+bool RoomClient::JoinOrCreateRoom(const std::string& name, const RoomSettings& options) {
   return BeginJoin(msg::JoinOrCreateRoom{name, options, localPlayer.properties}, "JoinOrCreateRoom");
 }
 
@@ -416,13 +416,13 @@ bool RoomClient::SetRoomProperties(const ValueMap& properties) {
 }
 
 bool RoomClient::SetRoomOpen(bool open) {
-  if (!IsMasterClient()) return Refuse("SetRoomOpen");
+  if (!IsMaster()) return Refuse("SetRoomOpen");
   room->SetOpen(open);
   return Send(msg::RoomProperties{0, {}, open, std::nullopt});
 }
 
 bool RoomClient::SetRoomVisible(bool visible) {
-  if (!IsMasterClient()) return Refuse("SetRoomVisible");
+  if (!IsMaster()) return Refuse("SetRoomVisible");
   room->SetVisible(visible);
   return Send(msg::RoomProperties{0, {}, std::nullopt, visible});
 }
@@ -443,9 +443,9 @@ bool RoomClient::SetNickname(const std::string& nickname) {
   return true;
 }
 
-bool RoomClient::RaiseEvent(uint8_t code, const Value& content, EventReceivers receivers, bool reliable) {
-  if (state != ClientState::InRoom || code >= 200) return Refuse("RaiseEvent");
-  return Send(msg::RaiseEvent{0, code, content, receivers, reliable},
+bool RoomClient::SendEvent(uint8_t code, const Value& content, EventReceivers receivers, bool reliable) {
+  if (state != ClientState::InRoom || code >= 200) return Refuse("SendEvent");
+  return Send(msg::Event{0, code, content, receivers, reliable},
               reliable ? Channel::Reliable : Channel::Unreliable);
 }
 
@@ -454,15 +454,15 @@ int32_t RoomClient::AllocateViewId() {
   return room->LocalActor() * ViewsPerActor + nextViewNumber++;
 }
 
-bool RoomClient::SendInstantiate(msg::Instantiate creation) {
-  if (state != ClientState::InRoom) return Refuse("Instantiate");
+bool RoomClient::SendCreateObject(msg::CreateObject creation) {
+  if (state != ClientState::InRoom) return Refuse("CreateObject");
   creation.owner = room->LocalActor();
   return Send(creation);
 }
 
-bool RoomClient::SendDestroy(int32_t viewId) {
-  if (state != ClientState::InRoom) return Refuse("Destroy");
-  return Send(msg::Destroy{0, viewId});
+bool RoomClient::SendDestroyObject(int32_t viewId) {
+  if (state != ClientState::InRoom) return Refuse("DestroyObject");
+  return Send(msg::DestroyObject{0, viewId});
 }
 
 bool RoomClient::SendRemoteCall(int32_t viewId, const std::string& method, RemoteTarget target,
@@ -477,7 +477,7 @@ bool RoomClient::SendStream(int32_t viewId, ValueArray values) {
 }
 
 bool RoomClient::PublishScene(const std::string& scene) {
-  if (!IsMasterClient()) return Refuse("PublishScene");
+  if (!IsMaster()) return Refuse("PublishScene");
   room->SetScene(scene);
   return Send(msg::LoadScene{0, scene, 0});
 }
@@ -490,7 +490,7 @@ void RoomClient::SendPing() {
 
 // ---- reading ----
 
-bool RoomClient::IsMasterClient() const {
+bool RoomClient::IsMaster() const {
   return state == ClientState::InRoom && room && room->MasterActor() == room->LocalActor();
 }
 

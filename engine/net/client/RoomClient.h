@@ -41,9 +41,9 @@ class RoomClient {
   bool JoinLobby();
   bool LeaveLobby();
   // An empty name lets the server choose one.
-  bool CreateRoom(const std::string& name, const RoomOptions& options);
+  bool CreateRoom(const std::string& name, const RoomSettings& options);
   bool JoinRoom(const std::string& name);
-  bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options);
+  bool JoinOrCreateRoom(const std::string& name, const RoomSettings& options);
   bool JoinRandomRoom(const ValueMap& filter, uint8_t expectedMaxPlayers = 0);
   bool LeaveRoom();
 
@@ -55,13 +55,13 @@ class RoomClient {
   // the next join while outside a room.
   bool SetPlayerProperties(const ValueMap& properties);
   bool SetNickname(const std::string& nickname);
-  bool RaiseEvent(uint8_t code, const Value& content, EventReceivers receivers, bool reliable);
+  bool SendEvent(uint8_t code, const Value& content, EventReceivers receivers, bool reliable);
 
   // The object traffic of the room, for the layer above (in a room only).
   // Created view ids for the local actor: actor * 1000 + 1, + 2, ...; 0 when none is left.
   int32_t AllocateViewId();
-  bool SendInstantiate(msg::Instantiate creation);
-  bool SendDestroy(int32_t viewId);
+  bool SendCreateObject(msg::CreateObject creation);
+  bool SendDestroyObject(int32_t viewId);
   bool SendRemoteCall(int32_t viewId, const std::string& method, RemoteTarget target, ValueArray arguments);
   bool SendStream(int32_t viewId, ValueArray values);
   bool PublishScene(const std::string& scene);
@@ -81,7 +81,7 @@ class RoomClient {
   bool IsConnected() const { return redline::IsConnected(state); }
   bool IsConnectedAndReady() const { return redline::IsConnectedAndReady(state); }
   bool InRoom() const { return state == ClientState::InRoom; }
-  bool IsMasterClient() const;
+  bool IsMaster() const;
   const CurrentRoom* Room() const { return room ? &*room : nullptr; }
   // The local player: actor 0 outside a room.
   const PlayerInfo& LocalPlayer() const { return localPlayer; }

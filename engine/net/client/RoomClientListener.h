@@ -16,20 +16,20 @@ class RoomClientListener {
  public:
   virtual ~RoomClientListener() = default;
 
-  virtual void OnConnectedToMaster() {}
+  virtual void OnMasterReady() {}
   virtual void OnDisconnected(DisconnectCause) {}
-  virtual void OnJoinedLobby() {}
-  virtual void OnLeftLobby() {}
-  virtual void OnRoomListUpdate(const std::vector<RoomListEntry>&) {}
-  virtual void OnCreatedRoom() {}
-  virtual void OnCreateRoomFailed(FailureCode, const std::string&) {}
-  virtual void OnJoinedRoom() {}
-  virtual void OnJoinRoomFailed(FailureCode, const std::string&) {}
-  virtual void OnJoinRandomFailed(FailureCode, const std::string&) {}
-  virtual void OnLeftRoom() {}
-  virtual void OnPlayerEntered(const PlayerInfo&) {}
+  virtual void OnLobbyJoined() {}
+  virtual void OnLobbyLeft() {}
+  virtual void OnRoomList(const std::vector<RoomListEntry>&) {}
+  virtual void OnRoomCreated() {}
+  virtual void OnCreateFailed(FailureCode, const std::string&) {}
+  virtual void OnRoomJoined() {}
+  virtual void OnJoinFailed(FailureCode, const std::string&) {}
+  virtual void OnRandomJoinFailed(FailureCode, const std::string&) {}
+  virtual void OnRoomLeft() {}
+  virtual void OnPlayerJoined(const PlayerInfo&) {}
   virtual void OnPlayerLeft(const PlayerInfo&) {}
-  virtual void OnMasterClientSwitched(const PlayerInfo&) {}
+  virtual void OnMasterChanged(const PlayerInfo&) {}
   virtual void OnRoomPropertiesChanged(const ValueMap&) {}
   virtual void OnPlayerPropertiesChanged(const PlayerInfo&, const ValueMap&) {}
 };

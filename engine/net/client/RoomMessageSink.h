@@ -9,8 +9,8 @@ namespace redline {
 class RoomMessageSink {
  public:
   virtual ~RoomMessageSink() = default;
-  virtual void OnInstantiate(const msg::Instantiate&) {}
-  virtual void OnDestroy(const msg::Destroy&) {}
+  virtual void OnCreateObject(const msg::CreateObject&) {}
+  virtual void OnDestroyObject(const msg::DestroyObject&) {}
   virtual void OnRemoteCall(const msg::RemoteCall&) {}
   virtual void OnStream(const msg::Stream&) {}
   virtual void OnSceneLoad(const msg::LoadScene&) {}

@@ -8,7 +8,7 @@ namespace {
 
 // Each record lists its fields once, in Fields(); the writer and the reader below both walk
 // that list, so the two directions cannot drift apart.
-template <class A> void Fields(A& a, RoomOptions& m) { a(m.maxPlayers), a(m.open), a(m.visible), a(m.properties), a(m.lobbyProperties); }
+template <class A> void Fields(A& a, RoomSettings& m) { a(m.maxPlayers), a(m.open), a(m.visible), a(m.properties), a(m.lobbyProperties); }
 template <class A> void Fields(A& a, PlayerInfo& m) { a(m.actor), a(m.nickname), a(m.properties); }
 template <class A> void Fields(A& a, RoomSnapshot& m) {
   a(m.name), a(m.options), a(m.players), a(m.masterActor), a(m.localActor), a(m.scene), a(m.sceneLoad);
@@ -45,15 +45,15 @@ template <class A> void Fields(A& a, msg::PlayerLeft& m) { a(m.actor), a(m.maste
 template <class A> void Fields(A& a, msg::RoomProperties& m) { a(m.sender), a(m.properties), a(m.open), a(m.visible); }
 template <class A> void Fields(A& a, msg::PlayerProperties& m) { a(m.actor), a(m.properties); }
 template <class A> void Fields(A& a, msg::Nickname& m) { a(m.actor), a(m.nickname); }
-template <class A> void Fields(A& a, msg::Instantiate& m) {
+template <class A> void Fields(A& a, msg::CreateObject& m) {
   a(m.owner), a(m.viewIds), a(m.templateName), a(m.position), a(m.rotation), a(m.group), a(m.data);
 }
-template <class A> void Fields(A& a, msg::Destroy& m) { a(m.sender), a(m.viewId); }
+template <class A> void Fields(A& a, msg::DestroyObject& m) { a(m.sender), a(m.viewId); }
 template <class A> void Fields(A& a, msg::RemoteCall& m) {
   a(m.sender), a(m.viewId), a(m.method), a(m.target), a(m.arguments), a(m.serverTime);
 }
 template <class A> void Fields(A& a, msg::Stream& m) { a(m.sender), a(m.viewId), a(m.sequence), a(m.values); }
-template <class A> void Fields(A& a, msg::RaiseEvent& m) { a(m.sender), a(m.code), a(m.content), a(m.receivers), a(m.reliable); }
+template <class A> void Fields(A& a, msg::Event& m) { a(m.sender), a(m.code), a(m.content), a(m.receivers), a(m.reliable); }
 template <class A> void Fields(A& a, msg::LoadScene& m) { a(m.sender), a(m.scene), a(m.loadCounter); }
 
 
@@ -163,11 +163,11 @@ bool IsRequestKind(MessageKind kind) {
     case MessageKind::RoomProperties:
     case MessageKind::PlayerProperties:
     case MessageKind::Nickname:
-    case MessageKind::Instantiate:
-    case MessageKind::Destroy:
+    case MessageKind::CreateObject:
+    case MessageKind::DestroyObject:
     case MessageKind::RemoteCall:
     case MessageKind::Stream:
-    case MessageKind::RaiseEvent:
+    case MessageKind::Event:
     case MessageKind::LoadScene:
       return true;
     default:
@@ -178,10 +178,10 @@ bool IsRequestKind(MessageKind kind) {
 // Semantic checks the field walk cannot make on its own.
 bool Valid(const Message& message) {
   if (const auto* failed = std::get_if<msg::OperationFailed>(&message)) return IsRequestKind(failed->operation);
-  if (const auto* create = std::get_if<msg::Instantiate>(&message)) {
+  if (const auto* create = std::get_if<msg::CreateObject>(&message)) {
     return !create->viewIds.empty() && create->viewIds.size() <= WireLimits::MaxViewsPerObject;
   }
-  if (const auto* event = std::get_if<msg::RaiseEvent>(&message)) return event->code < 200;
+  if (const auto* event = std::get_if<msg::Event>(&message)) return event->code < 200;
   return true;
 }
 
@@ -243,11 +243,11 @@ std::optional<Message> MessageCodec::Decode(std::span<const uint8_t> packet) {
     REDLINE_KIND(RoomProperties)
     REDLINE_KIND(PlayerProperties)
     REDLINE_KIND(Nickname)
-    REDLINE_KIND(Instantiate)
-    REDLINE_KIND(Destroy)
+    REDLINE_KIND(CreateObject)
+    REDLINE_KIND(DestroyObject)
     REDLINE_KIND(RemoteCall)
     REDLINE_KIND(Stream)
-    REDLINE_KIND(RaiseEvent)
+    REDLINE_KIND(Event)
     REDLINE_KIND(LoadScene)
 #undef REDLINE_KIND
   }

@@ -30,11 +30,11 @@ enum class MessageKind : uint8_t {
   RoomProperties = 40,
   PlayerProperties = 41,
   Nickname = 42,
-  Instantiate = 50,
-  Destroy = 51,
+  CreateObject = 50,
+  DestroyObject = 51,
   RemoteCall = 52,
   Stream = 53,
-  RaiseEvent = 54,
+  Event = 54,
   LoadScene = 55,
 };
 

@@ -13,7 +13,7 @@
 #include "net/protocol/PlayerInfo.h"
 #include "net/protocol/RemoteTarget.h"
 #include "net/protocol/RoomListEntry.h"
-#include "net/protocol/RoomOptions.h"
+#include "net/protocol/RoomSettings.h"
 #include "net/protocol/RoomSnapshot.h"
 #include "net/protocol/Value.h"
 
@@ -93,7 +93,7 @@ struct RoomList {
 struct CreateRoom {
   static constexpr MessageKind Kind = MessageKind::CreateRoom;
   std::string name;
-  RoomOptions options;
+  RoomSettings options;
   ValueMap playerProperties;
   bool operator==(const CreateRoom&) const = default;
 };
@@ -108,7 +108,7 @@ struct JoinRoom {
 struct JoinOrCreateRoom {
   static constexpr MessageKind Kind = MessageKind::JoinOrCreateRoom;
   std::string name;
-  RoomOptions options;
+  RoomSettings options;
   ValueMap playerProperties;
   bool operator==(const JoinOrCreateRoom&) const = default;
 };
@@ -193,8 +193,8 @@ struct Nickname {
 };
 
 // Networked creation; viewIds[0] names the object. Owner is stamped by the server.
-struct Instantiate {
-  static constexpr MessageKind Kind = MessageKind::Instantiate;
+struct CreateObject {
+  static constexpr MessageKind Kind = MessageKind::CreateObject;
   int32_t owner = 0;
   std::vector<int32_t> viewIds;
   std::string templateName;
@@ -202,15 +202,15 @@ struct Instantiate {
   NetQuaternion rotation;
   uint8_t group = 0;
   Value data;
-  bool operator==(const Instantiate&) const = default;
+  bool operator==(const CreateObject&) const = default;
 };
 
 // Destroys the object whose first view is viewId, by its owner or the master.
-struct Destroy {
-  static constexpr MessageKind Kind = MessageKind::Destroy;
+struct DestroyObject {
+  static constexpr MessageKind Kind = MessageKind::DestroyObject;
   int32_t sender = 0;
   int32_t viewId = 0;
-  bool operator==(const Destroy&) const = default;
+  bool operator==(const DestroyObject&) const = default;
 };
 
 struct RemoteCall {
@@ -235,14 +235,14 @@ struct Stream {
 };
 
 // Codes 0-199 belong to the game.
-struct RaiseEvent {
-  static constexpr MessageKind Kind = MessageKind::RaiseEvent;
+struct Event {
+  static constexpr MessageKind Kind = MessageKind::Event;
   int32_t sender = 0;
   uint8_t code = 0;
   Value content;
   EventReceivers receivers = EventReceivers::Others;
   bool reliable = true;
-  bool operator==(const RaiseEvent&) const = default;
+  bool operator==(const Event&) const = default;
 };
 
 // The master publishes the room's scene; loadCounter is stamped by the server.
@@ -263,7 +263,7 @@ using Message =
                  msg::LeaveLobby, msg::LobbyLeft, msg::RoomList, msg::CreateRoom, msg::JoinRoom, msg::JoinOrCreateRoom,
                  msg::JoinRandomRoom, msg::RoomJoined, msg::OperationFailed, msg::LeaveRoom, msg::RoomLeft,
                  msg::PlayerJoined, msg::PlayerLeft, msg::RoomProperties, msg::PlayerProperties, msg::Nickname,
-                 msg::Instantiate, msg::Destroy, msg::RemoteCall, msg::Stream, msg::RaiseEvent, msg::LoadScene>;
+                 msg::CreateObject, msg::DestroyObject, msg::RemoteCall, msg::Stream, msg::Event, msg::LoadScene>;
 
 inline MessageKind KindOf(const Message& message) {
   return std::visit([](const auto& m) { return std::decay_t<decltype(m)>::Kind; }, message);

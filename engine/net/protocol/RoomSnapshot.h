@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "net/protocol/PlayerInfo.h"
-#include "net/protocol/RoomOptions.h"
+#include "net/protocol/RoomSettings.h"
 
 namespace redline {
 
@@ -13,7 +13,7 @@ namespace redline {
 // the joiner's own actor number and the scene the master last published (empty for none).
 struct RoomSnapshot {
   std::string name;
-  RoomOptions options;
+  RoomSettings options;
   std::vector<PlayerInfo> players;
   int32_t masterActor = 0;
   int32_t localActor = 0;

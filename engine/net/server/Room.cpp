@@ -4,7 +4,7 @@
 
 namespace redline {
 
-Room::Room(std::string name, RoomOptions options, uint64_t order)
+Room::Room(std::string name, RoomSettings options, uint64_t order)
     : name(std::move(name)), options(std::move(options)), order(order) {
   std::erase_if(this->options.properties, [](const auto& entry) { return entry.second.IsNull(); });
 }

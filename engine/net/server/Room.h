@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "net/protocol/RoomListEntry.h"
-#include "net/protocol/RoomOptions.h"
+#include "net/protocol/RoomSettings.h"
 #include "net/protocol/RoomSnapshot.h"
 #include "net/server/RoomCache.h"
 #include "net/transport/TransportEvent.h"
@@ -27,11 +27,11 @@ class Room {
     std::vector<int32_t> viewIds;
   };
 
-  Room(std::string name, RoomOptions options, uint64_t order);
+  Room(std::string name, RoomSettings options, uint64_t order);
 
   const std::string& Name() const { return name; }
-  const RoomOptions& Options() const { return options; }
-  RoomOptions& Options() { return options; }
+  const RoomSettings& Options() const { return options; }
+  RoomSettings& Options() { return options; }
   // Creation order within the namespace; random joins take the oldest match.
   uint64_t Order() const { return order; }
 
@@ -73,7 +73,7 @@ class Room {
 
  private:
   std::string name;
-  RoomOptions options;
+  RoomSettings options;
   uint64_t order;
   std::map<int32_t, Member> members;
   int32_t nextActor = 1;

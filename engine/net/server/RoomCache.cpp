@@ -4,7 +4,7 @@
 
 namespace redline {
 
-void RoomCache::AddCreation(msg::Instantiate creation) {
+void RoomCache::AddCreation(msg::CreateObject creation) {
   int32_t sender = creation.owner;
   entries.push_back(Entry{sender, std::move(creation)});
 }
@@ -17,7 +17,7 @@ void RoomCache::AddCall(msg::RemoteCall call) {
 void RoomCache::DropObject(const std::vector<int32_t>& viewIds) {
   auto isOurs = [&](int32_t view) { return std::find(viewIds.begin(), viewIds.end(), view) != viewIds.end(); };
   std::erase_if(entries, [&](const Entry& entry) {
-    if (const auto* creation = std::get_if<msg::Instantiate>(&entry.message)) {
+    if (const auto* creation = std::get_if<msg::CreateObject>(&entry.message)) {
       return !creation->viewIds.empty() && !viewIds.empty() && creation->viewIds.front() == viewIds.front();
     }
     return isOurs(std::get<msg::RemoteCall>(entry.message).viewId);

@@ -13,10 +13,10 @@ class RoomCache {
  public:
   struct Entry {
     int32_t sender = 0;
-    Message message;  // msg::Instantiate or msg::RemoteCall
+    Message message;  // msg::CreateObject or msg::RemoteCall
   };
 
-  void AddCreation(msg::Instantiate creation);
+  void AddCreation(msg::CreateObject creation);
   void AddCall(msg::RemoteCall call);
   // The creation of the object with these views and every call addressed to one of them.
   void DropObject(const std::vector<int32_t>& viewIds);

@@ -14,7 +14,7 @@ const Room* RoomNamespace::Find(std::string_view name) const {
   return found == rooms.end() ? nullptr : found->second.get();
 }
 
-Room& RoomNamespace::Create(std::string name, RoomOptions options) {
+Room& RoomNamespace::Create(std::string name, RoomSettings options) {
   auto room = std::make_unique<Room>(name, std::move(options), nextOrder++);
   Room& created = *room;
   rooms.emplace(std::move(name), std::move(room));
@@ -40,7 +40,7 @@ std::string RoomNamespace::UniqueName() {
 Room* RoomNamespace::FindRandom(const ValueMap& filter, uint8_t expectedMax) {
   Room* best = nullptr;
   for (auto& [name, room] : rooms) {
-    const RoomOptions& options = room->Options();
+    const RoomSettings& options = room->Options();
     if (!options.open || !options.visible || room->IsFull()) continue;
     if (expectedMax != 0 && options.maxPlayers != expectedMax) continue;
     bool matches = std::all_of(filter.begin(), filter.end(), [&](const auto& wanted) {

@@ -17,7 +17,7 @@ class RoomNamespace {
  public:
   Room* Find(std::string_view name);
   const Room* Find(std::string_view name) const;
-  Room& Create(std::string name, RoomOptions options);
+  Room& Create(std::string name, RoomSettings options);
   void Remove(std::string_view name);
   size_t RoomCount() const { return rooms.size(); }
 

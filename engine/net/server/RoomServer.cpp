@@ -24,7 +24,7 @@ bool IsJoin(MessageKind kind) {
 bool AllowedOn(Channel channel, const Message& message) {
   if (channel == Channel::Reliable) return true;
   if (std::holds_alternative<msg::Ping>(message) || std::holds_alternative<msg::Stream>(message)) return true;
-  const auto* event = std::get_if<msg::RaiseEvent>(&message);
+  const auto* event = std::get_if<msg::Event>(&message);
   return event != nullptr && !event->reliable;
 }
 
@@ -213,7 +213,7 @@ std::optional<FailureCode> RoomServer::JoinRefusal(const Room& room) const {
   return std::nullopt;
 }
 
-bool RoomServer::ValidOptions(const RoomOptions& roomOptions) const {
+bool RoomServer::ValidOptions(const RoomSettings& roomOptions) const {
   if (roomOptions.lobbyProperties.size() > 64 || roomOptions.properties.size() > options.maxProperties) return false;
   return std::all_of(roomOptions.lobbyProperties.begin(), roomOptions.lobbyProperties.end(),
                      [](const std::string& key) { return NameRules::IsValidIdentifier(key); });
@@ -311,7 +311,7 @@ void RoomServer::LeaveCurrentRoom(ClientSession& session) {
   session.state = ClientSession::State::OnMaster;
   if (room == nullptr) return;
   std::vector<Room::NetworkObject> orphans = room->RemoveMember(actor);
-  for (const Room::NetworkObject& object : orphans) SendToRoom(*room, msg::Destroy{0, object.viewIds.front()}, 0);
+  for (const Room::NetworkObject& object : orphans) SendToRoom(*room, msg::DestroyObject{0, object.viewIds.front()}, 0);
   // The master is already re-chosen: the others learn the new one with the leave itself.
   SendToRoom(*room, msg::PlayerLeft{actor, room->Master()}, 0);
   session.space->MarkListChanged();
@@ -377,9 +377,9 @@ bool RoomServer::OwnsViewRange(const ClientSession& session, int32_t viewId) con
   return viewId > first && viewId < first + options.viewsPerActor;
 }
 
-void RoomServer::On(ClientSession& session, msg::Instantiate& creation) {
+void RoomServer::On(ClientSession& session, msg::CreateObject& creation) {
   if (session.state != ClientSession::State::InRoom) {
-    Fail(session, MessageKind::Instantiate, FailureCode::NotAllowedInState, "Not in a room.");
+    Fail(session, MessageKind::CreateObject, FailureCode::NotAllowedInState, "Not in a room.");
     return;
   }
   bool valid = NameRules::IsValidIdentifier(creation.templateName) && Finite(creation.position) &&
@@ -387,11 +387,11 @@ void RoomServer::On(ClientSession& session, msg::Instantiate& creation) {
                std::all_of(creation.viewIds.begin(), creation.viewIds.end(),
                            [&](int32_t view) { return OwnsViewRange(session, view); });
   if (session.room->Cache().Entries().size() >= options.maxCacheEntries) {
-    Fail(session, MessageKind::Instantiate, FailureCode::NotPermitted, "The room cache is full.");
+    Fail(session, MessageKind::CreateObject, FailureCode::NotPermitted, "The room cache is full.");
     return;
   }
   if (!valid || !session.room->AddObject(session.actor, creation.viewIds)) {
-    Fail(session, MessageKind::Instantiate, FailureCode::InvalidArguments, "Invalid creation.");
+    Fail(session, MessageKind::CreateObject, FailureCode::InvalidArguments, "Invalid creation.");
     return;
   }
   creation.owner = session.actor;
@@ -399,16 +399,16 @@ void RoomServer::On(ClientSession& session, msg::Instantiate& creation) {
   SendToRoom(*session.room, creation, session.actor);
 }
 
-void RoomServer::On(ClientSession& session, msg::Destroy& destroy) {
+void RoomServer::On(ClientSession& session, msg::DestroyObject& destroy) {
   if (session.state != ClientSession::State::InRoom) {
-    Fail(session, MessageKind::Destroy, FailureCode::NotAllowedInState, "Not in a room.");
+    Fail(session, MessageKind::DestroyObject, FailureCode::NotAllowedInState, "Not in a room.");
     return;
   }
   Room& room = *session.room;
   bool isMaster = session.actor == room.Master();
   if (IsSceneView(destroy.viewId)) {
     if (!isMaster) {
-      Fail(session, MessageKind::Destroy, FailureCode::NotPermitted, "Only the master destroys scene objects.");
+      Fail(session, MessageKind::DestroyObject, FailureCode::NotPermitted, "Only the master destroys scene objects.");
       return;
     }
     room.Cache().DropObject({destroy.viewId});
@@ -420,7 +420,7 @@ void RoomServer::On(ClientSession& session, msg::Destroy& destroy) {
       return;
     }
     if (object->owner != session.actor && !isMaster) {
-      Fail(session, MessageKind::Destroy, FailureCode::NotPermitted, "Only the owner or the master destroys it.");
+      Fail(session, MessageKind::DestroyObject, FailureCode::NotPermitted, "Only the owner or the master destroys it.");
       return;
     }
     room.Cache().DropObject(object->viewIds);
@@ -474,9 +474,9 @@ void RoomServer::On(ClientSession& session, msg::Stream& stream) {
   SendToRoom(room, stream, session.actor, Channel::Unreliable);
 }
 
-void RoomServer::On(ClientSession& session, msg::RaiseEvent& event) {
+void RoomServer::On(ClientSession& session, msg::Event& event) {
   if (session.state != ClientSession::State::InRoom) {
-    Fail(session, MessageKind::RaiseEvent, FailureCode::NotAllowedInState, "Not in a room.");
+    Fail(session, MessageKind::Event, FailureCode::NotAllowedInState, "Not in a room.");
     return;
   }
   if (!session.events.Take(now)) {

@@ -62,18 +62,18 @@ class RoomServer {
   void On(ClientSession& session, msg::RoomProperties& message);
   void On(ClientSession& session, msg::PlayerProperties& message);
   void On(ClientSession& session, msg::Nickname& message);
-  void On(ClientSession& session, msg::Instantiate& message);
-  void On(ClientSession& session, msg::Destroy& message);
+  void On(ClientSession& session, msg::CreateObject& message);
+  void On(ClientSession& session, msg::DestroyObject& message);
   void On(ClientSession& session, msg::RemoteCall& message);
   void On(ClientSession& session, msg::Stream& message);
-  void On(ClientSession& session, msg::RaiseEvent& message);
+  void On(ClientSession& session, msg::Event& message);
   void On(ClientSession& session, msg::LoadScene& message);
 
   // A join is allowed only on the master or in the lobby; answers the refusal itself.
   bool CheckJoin(ClientSession& session, MessageKind kind, const ValueMap& playerProperties);
   // Why a member could not join room now, if it cannot.
   std::optional<FailureCode> JoinRefusal(const Room& room) const;
-  bool ValidOptions(const RoomOptions& options) const;
+  bool ValidOptions(const RoomSettings& options) const;
   void Enter(ClientSession& session, Room& room, ValueMap playerProperties, bool created);
   void LeaveCurrentRoom(ClientSession& session);
   void DropSession(LinkId link);

@@ -53,7 +53,7 @@ TEST(ValueCodec, FloatsKeepTheirBitsIncludingNonFinite) {
 TEST(MessageCodec, MessagesRoundTrip) {
   RoomSnapshot room;
   room.name = "Room_Race";
-  room.options = RoomOptions{8, false, true, {{"mode", Value("Mode1")}}, {"mode"}};
+  room.options = RoomSettings{8, false, true, {{"mode", Value("Mode1")}}, {"mode"}};
   room.players = {PlayerInfo{1, "ann", {{"Finished", Value(true)}}}, PlayerInfo{3, "", {}}};
   room.masterActor = 1;
   room.localActor = 3;
@@ -70,10 +70,10 @@ TEST(MessageCodec, MessagesRoundTrip) {
       msg::OperationFailed{MessageKind::JoinOrCreateRoom, FailureCode::RoomClosed, "closed"},
       msg::PlayerLeft{2, 3},
       msg::RoomProperties{1, {{"k", Value()}}, false, std::nullopt},
-      msg::Instantiate{2, {2001, 2002}, "PowerCar", {1, 2, 3}, {0, 1, 0, 0}, 0, EveryKind()},
+      msg::CreateObject{2, {2001, 2002}, "PowerCar", {1, 2, 3}, {0, 1, 0, 0}, 0, EveryKind()},
       msg::RemoteCall{2, 2001, "TakeDamage", RemoteTarget::AllBuffered, {Value(int32_t{10})}, 4.0},
       msg::Stream{2, 2001, 77, {Value(NetVector3{}), Value(NetQuaternion{})}},
-      msg::RaiseEvent{1, 199, EveryKind(), EventReceivers::Master, false},
+      msg::Event{1, 199, EveryKind(), EventReceivers::Master, false},
       msg::LoadScene{1, "Race", 5},
   };
   for (const Message& message : messages) {
@@ -82,14 +82,14 @@ TEST(MessageCodec, MessagesRoundTrip) {
   }
 }
 
-std::vector<uint8_t> Packet(std::initializer_list<uint8_t> body, MessageKind kind = MessageKind::RaiseEvent) {
+std::vector<uint8_t> Packet(std::initializer_list<uint8_t> body, MessageKind kind = MessageKind::Event) {
   std::vector<uint8_t> packet{WireLimits::ProtocolVersion, static_cast<uint8_t>(kind)};
   packet.insert(packet.end(), body);
   return packet;
 }
 
 std::vector<uint8_t> Nested(size_t depth) {
-  // A RaiseEvent whose content is depth arrays, one inside the other.
+  // A SendEvent whose content is depth arrays, one inside the other.
   std::vector<uint8_t> packet = Packet({0, 0, 0, 0, 5});
   for (size_t i = 0; i < depth; ++i) packet.insert(packet.end(), {9, 1});
   packet.push_back(0);
@@ -98,7 +98,7 @@ std::vector<uint8_t> Nested(size_t depth) {
 }
 
 TEST(MessageCodec, RejectsMalformedPackets) {
-  std::vector<uint8_t> good = MessageCodec::Encode(msg::RaiseEvent{0, 5, Value("hi"), EventReceivers::All, true});
+  std::vector<uint8_t> good = MessageCodec::Encode(msg::Event{0, 5, Value("hi"), EventReceivers::All, true});
   ASSERT_TRUE(MessageCodec::Decode(good));
   auto truncated = good;
   truncated.pop_back();
@@ -136,14 +136,14 @@ TEST(MessageCodec, RejectsMalformedPackets) {
       {"depth bomb", Nested(WireLimits::MaxValueDepth + 2)},
       {"instantiate without views", Packet({0, 0, 0, 0, 0, 1, 'T', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                                           MessageKind::Instantiate)},
+                                           MessageKind::CreateObject)},
       {"failed operation that is no request", Packet({2, 0, 0}, MessageKind::OperationFailed)},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(MessageCodec::Decode(c.packet).has_value()) << c.name;
   }
   // The controls: just inside the depth limit, and the creation above with one view, decode.
-  std::vector<uint8_t> oneView = Packet({0, 0, 0, 0, 1, 0xD1, 0x07, 0, 0, 1, 'T'}, MessageKind::Instantiate);
+  std::vector<uint8_t> oneView = Packet({0, 0, 0, 0, 1, 0xD1, 0x07, 0, 0, 1, 'T'}, MessageKind::CreateObject);
   oneView.resize(oneView.size() + 30, 0);
   EXPECT_TRUE(MessageCodec::Decode(oneView).has_value());
   EXPECT_TRUE(MessageCodec::Decode(Nested(WireLimits::MaxValueDepth)).has_value());
@@ -154,8 +154,8 @@ TEST(MessageCodec, RejectsMalformedPackets) {
 TEST(MessageCodec, SurvivesRandomInput) {
   std::mt19937 random(20240611);
   std::vector<std::vector<uint8_t>> seeds = {
-      MessageCodec::Encode(msg::Instantiate{2, {2001}, "Car", {}, {}, 0, EveryKind()}),
-      MessageCodec::Encode(msg::RaiseEvent{0, 1, EveryKind(), EventReceivers::All, true}),
+      MessageCodec::Encode(msg::CreateObject{2, {2001}, "Car", {}, {}, 0, EveryKind()}),
+      MessageCodec::Encode(msg::Event{0, 1, EveryKind(), EventReceivers::All, true}),
       MessageCodec::Encode(msg::RoomList{{RoomListEntry{"a", 1, 2, true, true, false, {{"m", Value(1.0f)}}}}}),
   };
   int decoded = 0;

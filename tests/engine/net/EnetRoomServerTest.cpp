@@ -69,9 +69,9 @@ TEST_F(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
   EXPECT_EQ(a.Expect<msg::PlayerJoined>().player.nickname, "bob");
 
   // Creation on the reliable channel, then its stream on the sequenced one.
-  b.Send(msg::Instantiate{0, {2001}, "Car", {1, 2, 3}, {}, 0, Value()});
+  b.Send(msg::CreateObject{0, {2001}, "Car", {1, 2, 3}, {}, 0, Value()});
   ASSERT_TRUE(Receives(a, 1));
-  EXPECT_EQ(a.Expect<msg::Instantiate>().owner, 2);
+  EXPECT_EQ(a.Expect<msg::CreateObject>().owner, 2);
   b.Send(msg::Stream{0, 2001, 1, {Value(NetVector3{4, 5, 6})}}, Channel::Unreliable);
   ASSERT_TRUE(Receives(a, 1));
   msg::Stream stream = a.Expect<msg::Stream>();
@@ -80,7 +80,7 @@ TEST_F(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
 
   b.transport->Close(b.link);
   ASSERT_TRUE(Receives(a, 2));
-  EXPECT_EQ(a.Expect<msg::Destroy>().viewId, 2001);
+  EXPECT_EQ(a.Expect<msg::DestroyObject>().viewId, 2001);
   msg::PlayerLeft left = a.Expect<msg::PlayerLeft>();
   EXPECT_EQ(left.actor, 2);
   EXPECT_EQ(left.masterActor, 1);

@@ -17,34 +17,34 @@ class Recorder : public RoomClientListener, public RoomEventListener, public Roo
  public:
   explicit Recorder(RoomClient& client) : client(client) {}
 
-  void OnConnectedToMaster() override { Add("ConnectedToMaster"); }
+  void OnMasterReady() override { Add("MasterReady"); }
   void OnDisconnected(DisconnectCause cause) override { Add("Disconnected " + std::string(ToString(cause))); }
-  void OnJoinedLobby() override { Add("JoinedLobby"); }
-  void OnLeftLobby() override { Add("LeftLobby"); }
-  void OnRoomListUpdate(const std::vector<RoomListEntry>& rooms) override {
+  void OnLobbyJoined() override { Add("LobbyJoined"); }
+  void OnLobbyLeft() override { Add("LeftLobby"); }
+  void OnRoomList(const std::vector<RoomListEntry>& rooms) override {
     Add("RoomList " + std::to_string(rooms.size()));
   }
-  void OnCreatedRoom() override { Add("CreatedRoom"); }
-  void OnCreateRoomFailed(FailureCode code, const std::string&) override {
-    Add("CreateRoomFailed " + std::string(ToString(code)));
+  void OnRoomCreated() override { Add("RoomCreated"); }
+  void OnCreateFailed(FailureCode code, const std::string&) override {
+    Add("CreateFailed " + std::string(ToString(code)));
   }
-  void OnJoinedRoom() override { Add("JoinedRoom " + std::to_string(client.Room()->PlayerCount())); }
-  void OnJoinRoomFailed(FailureCode code, const std::string&) override {
-    Add("JoinRoomFailed " + std::string(ToString(code)));
+  void OnRoomJoined() override { Add("RoomJoined " + std::to_string(client.Room()->PlayerCount())); }
+  void OnJoinFailed(FailureCode code, const std::string&) override {
+    Add("JoinFailed " + std::string(ToString(code)));
   }
-  void OnJoinRandomFailed(FailureCode code, const std::string&) override {
-    Add("JoinRandomFailed " + std::string(ToString(code)));
+  void OnRandomJoinFailed(FailureCode code, const std::string&) override {
+    Add("RandomJoinFailed " + std::string(ToString(code)));
   }
-  void OnLeftRoom() override { Add("LeftRoom"); }
-  void OnPlayerEntered(const PlayerInfo& player) override {
-    Add("PlayerEntered " + std::to_string(player.actor) + " count " + std::to_string(client.Room()->PlayerCount()));
+  void OnRoomLeft() override { Add("RoomLeft"); }
+  void OnPlayerJoined(const PlayerInfo& player) override {
+    Add("PlayerJoined " + std::to_string(player.actor) + " count " + std::to_string(client.Room()->PlayerCount()));
   }
   void OnPlayerLeft(const PlayerInfo& player) override {
     Add("PlayerLeft " + std::to_string(player.actor) + " count " + std::to_string(client.Room()->PlayerCount()) +
         " master " + std::to_string(client.Room()->MasterActor()));
   }
-  void OnMasterClientSwitched(const PlayerInfo& player) override {
-    Add("MasterSwitched " + std::to_string(player.actor));
+  void OnMasterChanged(const PlayerInfo& player) override {
+    Add("MasterChanged " + std::to_string(player.actor));
   }
   void OnRoomPropertiesChanged(const ValueMap&) override { Add("RoomProperties"); }
   void OnPlayerPropertiesChanged(const PlayerInfo& player, const ValueMap&) override {
@@ -53,8 +53,8 @@ class Recorder : public RoomClientListener, public RoomEventListener, public Roo
   void OnEvent(uint8_t code, const Value&, int32_t sender) override {
     Add("Event " + std::to_string(code) + " from " + std::to_string(sender));
   }
-  void OnInstantiate(const msg::Instantiate& m) override { Add("Instantiate " + std::to_string(m.viewIds.at(0))); }
-  void OnDestroy(const msg::Destroy& m) override { Add("Destroy " + std::to_string(m.viewId)); }
+  void OnCreateObject(const msg::CreateObject& m) override { Add("Create " + std::to_string(m.viewIds.at(0))); }
+  void OnDestroyObject(const msg::DestroyObject& m) override { Add("Destroy " + std::to_string(m.viewId)); }
   void OnRemoteCall(const msg::RemoteCall& m) override { Add("Call " + m.method + " from " + std::to_string(m.sender)); }
   void OnSceneLoad(const msg::LoadScene& m) override { Add("Scene " + m.scene); }
 
@@ -144,7 +144,7 @@ TEST_F(RoomClientTest, FlagsFollowTheState) {
     bool connected, ready, inRoom, master;
   };
   std::vector<Row> seen;
-  auto note = [&] { seen.push_back({c.State(), c.IsConnected(), c.IsConnectedAndReady(), c.InRoom(), c.IsMasterClient()}); };
+  auto note = [&] { seen.push_back({c.State(), c.IsConnected(), c.IsConnectedAndReady(), c.InRoom(), c.IsMaster()}); };
   note();
   c.Connect();
   note();
@@ -193,23 +193,23 @@ TEST_F(RoomClientTest, ReportsArriveInALaterPumpInTheirFiringOrder) {
   ASSERT_TRUE(a.client.Connect());
   EXPECT_TRUE(a.recorder.Take().empty());
   Step(3);
-  EXPECT_EQ(a.recorder.Take(), (Lines{"ConnectedToMaster"}));
+  EXPECT_EQ(a.recorder.Take(), (Lines{"MasterReady"}));
 
   ASSERT_TRUE(a.client.JoinLobby());
   EXPECT_TRUE(a.recorder.Take().empty()) << "never inside the request";
   Step(2);
-  EXPECT_EQ(a.recorder.Take(), (Lines{"JoinedLobby", "RoomList 0"}));
+  EXPECT_EQ(a.recorder.Take(), (Lines{"LobbyJoined", "RoomList 0"}));
 
   ASSERT_TRUE(a.client.JoinOrCreateRoom("Room_Race", {}));
   EXPECT_TRUE(a.recorder.Take().empty());
   Step(2);
-  EXPECT_EQ(a.recorder.Take(), (Lines{"CreatedRoom", "JoinedRoom 1"}));
+  EXPECT_EQ(a.recorder.Take(), (Lines{"RoomCreated", "RoomJoined 1"}));
 
   Device& b = Connected();
   ASSERT_TRUE(b.client.JoinOrCreateRoom("Room_Race", {}));
   Step(2);
-  EXPECT_EQ(b.recorder.Take(), (Lines{"JoinedRoom 2"}));
-  EXPECT_EQ(a.recorder.Take(), (Lines{"PlayerEntered 2 count 2"}));
+  EXPECT_EQ(b.recorder.Take(), (Lines{"RoomJoined 2"}));
+  EXPECT_EQ(a.recorder.Take(), (Lines{"PlayerJoined 2 count 2"}));
 
   Device& c = Connected();
   ASSERT_TRUE(c.client.JoinRoom("Room_Race"));
@@ -222,15 +222,15 @@ TEST_F(RoomClientTest, ReportsArriveInALaterPumpInTheirFiringOrder) {
   ASSERT_TRUE(a.client.LeaveRoom());
   EXPECT_TRUE(a.recorder.Take().empty());
   Step(2);
-  EXPECT_EQ(a.recorder.Take(), (Lines{"LeftRoom", "ConnectedToMaster"}));
-  EXPECT_EQ(c.recorder.Take(), (Lines{"PlayerLeft 1 count 2 master 2", "MasterSwitched 2"}));
-  EXPECT_EQ(b.recorder.Take(), (Lines{"PlayerLeft 1 count 2 master 2", "MasterSwitched 2"}));
-  EXPECT_TRUE(b.client.IsMasterClient());
+  EXPECT_EQ(a.recorder.Take(), (Lines{"RoomLeft", "MasterReady"}));
+  EXPECT_EQ(c.recorder.Take(), (Lines{"PlayerLeft 1 count 2 master 2", "MasterChanged 2"}));
+  EXPECT_EQ(b.recorder.Take(), (Lines{"PlayerLeft 1 count 2 master 2", "MasterChanged 2"}));
+  EXPECT_TRUE(b.client.IsMaster());
 
   // A lost connection in a room: left room first, then the cause.
   network.Sever(LinkOfActor(3));
   Step(2);
-  EXPECT_EQ(c.recorder.Take(), (Lines{"LeftRoom", "Disconnected ServerTimeout"}));
+  EXPECT_EQ(c.recorder.Take(), (Lines{"RoomLeft", "Disconnected ServerTimeout"}));
   EXPECT_EQ(b.recorder.Take(), (Lines{"PlayerLeft 3 count 1 master 2"}));
 }
 
@@ -248,7 +248,7 @@ TEST_F(RoomClientTest, JoinFailuresAreReportedByKindAndTheClientGoesBack) {
   ASSERT_TRUE(d.client.JoinRoom("Missing"));
   Step(2);
   EXPECT_EQ(d.recorder.Take(),
-            (Lines{"CreateRoomFailed NameTaken", "JoinRandomFailed NoMatch", "JoinRoomFailed RoomNotFound"}));
+            (Lines{"CreateFailed NameTaken", "RandomJoinFailed NoMatch", "JoinFailed RoomNotFound"}));
   EXPECT_EQ(d.client.State(), ClientState::InLobby);
 }
 
@@ -266,11 +266,11 @@ TEST_F(RoomClientTest, RefusedOperationsWarnAndReportNothing) {
       {"join before connecting", idle, [&] { return idle.client.JoinRoom("R"); }},
       {"leave while not in a room", onMaster, [&] { return onMaster.client.LeaveRoom(); }},
       {"second connect", onMaster, [&] { return onMaster.client.Connect(); }},
-      {"event outside a room", onMaster, [&] { return onMaster.client.RaiseEvent(1, Value(), EventReceivers::All, true); }},
+      {"event outside a room", onMaster, [&] { return onMaster.client.SendEvent(1, Value(), EventReceivers::All, true); }},
       {"lobby from a room", master, [&] { return master.client.JoinLobby(); }},
       {"close the room, not master", member, [&] { return member.client.SetRoomOpen(false); }},
       {"publish a scene, not master", member, [&] { return member.client.PublishScene("Race"); }},
-      {"event code 200", master, [&] { return master.client.RaiseEvent(200, Value(), EventReceivers::All, true); }},
+      {"event code 200", master, [&] { return master.client.SendEvent(200, Value(), EventReceivers::All, true); }},
       {"disconnect before connecting", idle, [&] { return idle.client.Disconnect(); }},
   };
   for (Case& c : cases) {
@@ -347,7 +347,7 @@ TEST_F(RoomClientTest, ConnectDuringADisconnectWaitsForItAndUsesTheSettingsOfTha
   d.settings.fixedRegion = "us";
   ASSERT_TRUE(d.client.Connect());
   Step(4);
-  EXPECT_EQ(d.recorder.Take(), (Lines{"Disconnected ClientDisconnect", "ConnectedToMaster"}));
+  EXPECT_EQ(d.recorder.Take(), (Lines{"Disconnected ClientDisconnect", "MasterReady"}));
   EXPECT_EQ(d.client.Region(), "us");
 }
 
@@ -393,7 +393,7 @@ TEST_F(RoomClientTest, HeldRoomTrafficIsDeliveredInOrderOnRelease) {
   Device& a = InRoom("R");
   int32_t view = a.client.AllocateViewId();
   EXPECT_EQ(view, 1001);
-  a.client.SendInstantiate(msg::Instantiate{0, {view}, "Car", {}, {}, 0, Value()});
+  a.client.SendCreateObject(msg::CreateObject{0, {view}, "Car", {}, {}, 0, Value()});
   a.client.SendRemoteCall(view, "SetPlayerId", RemoteTarget::AllBuffered, {Value(int32_t{1})});
   a.client.PublishScene("Race");
   a.client.SendRemoteCall(5, "StartTimerRPC", RemoteTarget::AllBuffered, {Value(3.5f)});
@@ -403,17 +403,17 @@ TEST_F(RoomClientTest, HeldRoomTrafficIsDeliveredInOrderOnRelease) {
   Device& b = Connected();
   struct HoldOnJoin : RoomClientListener {
     RoomClient* client;
-    void OnJoinedRoom() override { client->HoldRoomMessages(); }
+    void OnRoomJoined() override { client->HoldRoomMessages(); }
   } hold;
   hold.client = &b.client;
   b.client.AddListener(&hold);
   b.client.JoinRoom("R");
   Step(2);
   EXPECT_EQ(b.client.Room()->Scene(), "Race");
-  EXPECT_EQ(b.recorder.Take(), (Lines{"JoinedRoom 2"})) << "the creation of the old scene was dropped";
-  a.client.RaiseEvent(1, Value("invite"), EventReceivers::All, true);
+  EXPECT_EQ(b.recorder.Take(), (Lines{"RoomJoined 2"})) << "the creation of the old scene was dropped";
+  a.client.SendEvent(1, Value("invite"), EventReceivers::All, true);
   Step(2);
-  EXPECT_EQ(a.recorder.Take(), (Lines{"PlayerEntered 2 count 2", "Event 1 from 1"}));
+  EXPECT_EQ(a.recorder.Take(), (Lines{"PlayerJoined 2 count 2", "Event 1 from 1"}));
   EXPECT_TRUE(b.recorder.Take().empty());
   b.client.ReleaseRoomMessages();
   EXPECT_EQ(b.recorder.Take(), (Lines{"Call StartTimerRPC from 1", "Event 1 from 1"}));
@@ -424,7 +424,7 @@ TEST_F(RoomClientTest, ListenersRemovedDuringAReportHearNothingMore) {
   struct Remover : RoomClientListener {
     RoomClient* client;
     RoomClientListener* victim;
-    void OnConnectedToMaster() override { client->RemoveListener(victim); }
+    void OnMasterReady() override { client->RemoveListener(victim); }
   } remover;
   remover.client = &d.client;
   remover.victim = &d.recorder;
@@ -472,13 +472,13 @@ TEST(RoomClientOverEnet, ConnectCreateJoinAndLeave) {
   ASSERT_TRUE(a.LeaveRoom());
   ASSERT_TRUE(pumpUntil([&] { return a.IsConnectedAndReady() && b.Room()->PlayerCount() == 1; }));
   EXPECT_EQ(recordA.Take(),
-            (Lines{"ConnectedToMaster", "CreatedRoom", "JoinedRoom 1", "PlayerEntered 2 count 2", "LeftRoom",
-                   "ConnectedToMaster"}));
-  EXPECT_EQ(recordB.Take(), (Lines{"ConnectedToMaster", "JoinedRoom 2", "PlayerLeft 1 count 1 master 2",
-                                   "MasterSwitched 2"}));
+            (Lines{"MasterReady", "RoomCreated", "RoomJoined 1", "PlayerJoined 2 count 2", "RoomLeft",
+                   "MasterReady"}));
+  EXPECT_EQ(recordB.Take(), (Lines{"MasterReady", "RoomJoined 2", "PlayerLeft 1 count 1 master 2",
+                                   "MasterChanged 2"}));
   ASSERT_TRUE(b.Disconnect());
   ASSERT_TRUE(pumpUntil([&] { return b.State() == ClientState::Disconnected; }));
-  EXPECT_EQ(recordB.Take(), (Lines{"LeftRoom", "Disconnected ClientDisconnect"}));
+  EXPECT_EQ(recordB.Take(), (Lines{"RoomLeft", "Disconnected ClientDisconnect"}));
 }
 
 }  // namespace

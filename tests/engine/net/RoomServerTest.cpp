@@ -12,8 +12,8 @@ namespace {
 
 using Kinds = std::vector<MessageKind>;
 
-RoomOptions Max(uint8_t maxPlayers) {
-  RoomOptions options;
+RoomSettings Max(uint8_t maxPlayers) {
+  RoomSettings options;
   options.maxPlayers = maxPlayers;
   return options;
 }
@@ -54,7 +54,7 @@ class RoomServerTest : public ::testing::Test {
   }
 
   // A connected client that joined or created the room; returns with an empty inbox.
-  ScriptedClient& Member(const std::string& room, RoomOptions options = {}, const std::string& nickname = "") {
+  ScriptedClient& Member(const std::string& room, RoomSettings options = {}, const std::string& nickname = "") {
     ScriptedClient& client = Connect(nickname);
     client.Send(msg::JoinOrCreateRoom{room, std::move(options), {}});
     Step();
@@ -141,7 +141,7 @@ TEST_F(RoomServerTest, EmptyRoomIsRemovedAtOnceAndItsNameIsFreeAgain) {
 }
 
 TEST_F(RoomServerTest, JoinAndCreateFailures) {
-  RoomOptions closed{4, false, true, {}, {}};
+  RoomSettings closed{4, false, true, {}, {}};
   Member("Closed", closed);
   Member("Full", Max(1));
   ScriptedClient& inRoom = Member("Busy");
@@ -195,7 +195,7 @@ TEST_F(RoomServerTest, CreateWithoutANameGetsAUniqueOne) {
 
 TEST_F(RoomServerTest, RandomJoinMatchesOnlyLobbyListedPropertiesOfOpenVisibleRoomsWithSpace) {
   auto options = [](uint8_t max, const char* mode, bool listed, bool open = true, bool visible = true) {
-    RoomOptions o{max, open, visible, {{"mode", Value(mode)}}, {}};
+    RoomSettings o{max, open, visible, {{"mode", Value(mode)}}, {}};
     if (listed) o.lobbyProperties = {"mode"};
     return o;
   };
@@ -240,10 +240,10 @@ TEST_F(RoomServerTest, RandomJoinMatchesOnlyLobbyListedPropertiesOfOpenVisibleRo
 TEST_F(RoomServerTest, LateJoinerGetsCreationsAndBufferedCallsInTheirOriginalOrder) {
   ScriptedClient& a = Member("R");
   ScriptedClient& b = Member("R");
-  a.Send(msg::Instantiate{0, {1001}, "PowerCar", {1, 0, 0}, {}, 0, Value()});
+  a.Send(msg::CreateObject{0, {1001}, "PowerCar", {1, 0, 0}, {}, 0, Value()});
   a.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, {Value(int32_t{1})}});
   Step();
-  b.Send(msg::Instantiate{0, {2001, 2002}, "PowerCar", {2, 0, 0}, {}, 0, Value()});
+  b.Send(msg::CreateObject{0, {2001, 2002}, "PowerCar", {2, 0, 0}, {}, 0, Value()});
   b.Send(msg::RemoteCall{0, 1001, "TakeDamage", RemoteTarget::AllBuffered, {Value(int32_t{10})}});
   b.Send(msg::RemoteCall{0, 7, "StartIntroCamera", RemoteTarget::OthersBuffered, {}});
   b.Send(msg::RemoteCall{0, 2001, "RPC_DoBlast", RemoteTarget::All, {Value(NetVector3{})}});
@@ -252,12 +252,12 @@ TEST_F(RoomServerTest, LateJoinerGetsCreationsAndBufferedCallsInTheirOriginalOrd
   ScriptedClient& c = Connect();
   c.Send(msg::JoinRoom{"R", {}});
   Step();
-  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::Instantiate, MessageKind::RemoteCall,
-                              MessageKind::Instantiate, MessageKind::RemoteCall, MessageKind::RemoteCall}));
+  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::CreateObject, MessageKind::RemoteCall,
+                              MessageKind::CreateObject, MessageKind::RemoteCall, MessageKind::RemoteCall}));
   c.Expect<msg::RoomJoined>();
-  EXPECT_EQ(c.Expect<msg::Instantiate>().owner, 1);
+  EXPECT_EQ(c.Expect<msg::CreateObject>().owner, 1);
   EXPECT_EQ(c.Expect<msg::RemoteCall>().method, "SetPlayerId");
-  msg::Instantiate second = c.Expect<msg::Instantiate>();
+  msg::CreateObject second = c.Expect<msg::CreateObject>();
   EXPECT_EQ(second.owner, 2);
   EXPECT_EQ(second.viewIds, (std::vector<int32_t>{2001, 2002}));
   msg::RemoteCall damage = c.Expect<msg::RemoteCall>();
@@ -269,8 +269,8 @@ TEST_F(RoomServerTest, LateJoinerGetsCreationsAndBufferedCallsInTheirOriginalOrd
 TEST_F(RoomServerTest, LeaversObjectsAreDestroyedOnTheOthersAndDroppedFromTheCache) {
   ScriptedClient& a = Member("R");
   ScriptedClient& b = Member("R");
-  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
-  b.Send(msg::Instantiate{0, {2001}, "Car", {}, {}, 0, Value()});
+  a.Send(msg::CreateObject{0, {1001}, "Car", {}, {}, 0, Value()});
+  b.Send(msg::CreateObject{0, {2001}, "Car", {}, {}, 0, Value()});
   Step();
   a.Send(msg::RemoteCall{0, 2001, "TakeDamage", RemoteTarget::AllBuffered, {Value(int32_t{5})}});
   b.Send(msg::RemoteCall{0, 1001, "TakeDamage", RemoteTarget::AllBuffered, {Value(int32_t{5})}});
@@ -278,15 +278,15 @@ TEST_F(RoomServerTest, LeaversObjectsAreDestroyedOnTheOthersAndDroppedFromTheCac
   a.Clear();
   b.Send(msg::LeaveRoom{});
   Step();
-  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::Destroy, MessageKind::PlayerLeft}));
-  EXPECT_EQ(a.Expect<msg::Destroy>().viewId, 2001);
+  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::DestroyObject, MessageKind::PlayerLeft}));
+  EXPECT_EQ(a.Expect<msg::DestroyObject>().viewId, 2001);
   // Only a's own creation is left: b's creation, b's call and the call to b's car are gone.
   ASSERT_EQ(FindRoom("R")->Cache().Entries().size(), 1u);
   EXPECT_EQ(FindRoom("R")->ObjectCount(), 1u);
   ScriptedClient& c = Connect();
   c.Send(msg::JoinRoom{"R", {}});
   Step();
-  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::Instantiate}));
+  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::CreateObject}));
 }
 
 TEST_F(RoomServerTest, LostConnectionLeavesTheRoomLikeALeave) {
@@ -302,7 +302,7 @@ TEST_F(RoomServerTest, LostConnectionLeavesTheRoomLikeALeave) {
 TEST_F(RoomServerTest, MastersSceneLoadIsPublishedAndClearsTheCache) {
   ScriptedClient& a = Member("R");
   ScriptedClient& b = Member("R");
-  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
+  a.Send(msg::CreateObject{0, {1001}, "Car", {}, {}, 0, Value()});
   Step();
   b.Clear();
   b.Send(msg::LoadScene{0, "Football", 0});
@@ -329,8 +329,8 @@ TEST_F(RoomServerTest, MastersSceneLoadIsPublishedAndClearsTheCache) {
 TEST_F(RoomServerTest, TrustRules) {
   ScriptedClient& a = Member("R");
   ScriptedClient& b = Member("R");
-  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
-  b.Send(msg::Instantiate{0, {2001}, "Car", {}, {}, 0, Value()});
+  a.Send(msg::CreateObject{0, {1001}, "Car", {}, {}, 0, Value()});
+  b.Send(msg::CreateObject{0, {2001}, "Car", {}, {}, 0, Value()});
   Step();
   ClearAll();
 
@@ -344,13 +344,13 @@ TEST_F(RoomServerTest, TrustRules) {
       {"close the room", msg::RoomProperties{0, {}, false, std::nullopt}, FailureCode::NotPermitted},
       {"hide the room", msg::RoomProperties{0, {}, std::nullopt, false}, FailureCode::NotPermitted},
       {"another's properties", msg::PlayerProperties{1, {{"Finished", Value(true)}}}, FailureCode::NotPermitted},
-      {"view in another's range", msg::Instantiate{0, {1002}, "Car", {}, {}, 0, Value()},
+      {"view in another's range", msg::CreateObject{0, {1002}, "Car", {}, {}, 0, Value()},
        FailureCode::InvalidArguments},
-      {"view in use", msg::Instantiate{0, {2001}, "Car", {}, {}, 0, Value()}, FailureCode::InvalidArguments},
-      {"non-finite pose", msg::Instantiate{0, {2005}, "Car", {nan, 0, 0}, {}, 0, Value()},
+      {"view in use", msg::CreateObject{0, {2001}, "Car", {}, {}, 0, Value()}, FailureCode::InvalidArguments},
+      {"non-finite pose", msg::CreateObject{0, {2005}, "Car", {nan, 0, 0}, {}, 0, Value()},
        FailureCode::InvalidArguments},
-      {"destroy another's object", msg::Destroy{0, 1001}, FailureCode::NotPermitted},
-      {"destroy a scene object", msg::Destroy{0, 4}, FailureCode::NotPermitted},
+      {"destroy another's object", msg::DestroyObject{0, 1001}, FailureCode::NotPermitted},
+      {"destroy a scene object", msg::DestroyObject{0, 4}, FailureCode::NotPermitted},
       {"non-finite argument", msg::RemoteCall{0, 1001, "RPC_Respawn", RemoteTarget::All, {Value(NetVector3{nan, 0, 0})}},
        FailureCode::InvalidArguments},
   };
@@ -365,10 +365,10 @@ TEST_F(RoomServerTest, TrustRules) {
 
   // A forged sender is overwritten with the true one.
   b.Send(msg::RemoteCall{1, 1001, "TakeDamage", RemoteTarget::Others, {Value(int32_t{3})}});
-  b.Send(msg::RaiseEvent{1, 1, Value("hi"), EventReceivers::Others, true});
+  b.Send(msg::Event{1, 1, Value("hi"), EventReceivers::Others, true});
   Step();
   EXPECT_EQ(a.Expect<msg::RemoteCall>().sender, 2);
-  EXPECT_EQ(a.Expect<msg::RaiseEvent>().sender, 2);
+  EXPECT_EQ(a.Expect<msg::Event>().sender, 2);
 
   // Streams only from the view's owner; scene views stream from the master.
   uint64_t refusedBefore = server.Counters().refused;
@@ -384,13 +384,13 @@ TEST_F(RoomServerTest, TrustRules) {
   EXPECT_EQ(b.Expect<msg::Stream>().viewId, 5);
 
   // The master may destroy anyone's object; the others hear of it.
-  a.Send(msg::Destroy{0, 2001});
+  a.Send(msg::DestroyObject{0, 2001});
   Step();
-  EXPECT_EQ(b.Expect<msg::Destroy>().viewId, 2001);
+  EXPECT_EQ(b.Expect<msg::DestroyObject>().viewId, 2001);
 }
 
 TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners) {
-  ScriptedClient& a = Member("R", RoomOptions{4, true, true, {{"mode", Value("Mode1")}}, {"mode"}});
+  ScriptedClient& a = Member("R", RoomSettings{4, true, true, {{"mode", Value("Mode1")}}, {"mode"}});
   ScriptedClient& b = Member("R");
   ClearAll();
   b.Send(msg::PlayerProperties{0, {{"Finished", Value(true)}}});
@@ -439,9 +439,9 @@ TEST_F(RoomServerTest, RoomListsCarryEveryListedRoomEachTime) {
   lobby.Expect<msg::LobbyJoined>();
   EXPECT_TRUE(lobby.Expect<msg::RoomList>().rooms.empty());
 
-  RoomOptions listed{10, true, true, {{"mode", Value("Mode1")}, {"secret", Value(int32_t{1})}}, {"mode"}};
+  RoomSettings listed{10, true, true, {{"mode", Value("Mode1")}, {"secret", Value(int32_t{1})}}, {"mode"}};
   ScriptedClient& race = Member("Room_Race", listed);
-  Member("Room_Hidden", RoomOptions{4, true, false, {}, {}});
+  Member("Room_Hidden", RoomSettings{4, true, false, {}, {}});
   lobby.Clear();
   ScriptedClient& arena = Member("Room_Arena", Max(4));
   // Creating a room and a second join in one pump: one report, with both rooms.
@@ -538,25 +538,25 @@ TEST_F(RoomServerTest, EventsReachTheirReceiversAndFloodsAreCut) {
   ScriptedClient& b = Member("R");
   ScriptedClient& c = Member("R");
   ClearAll();
-  b.Send(msg::RaiseEvent{0, 1, Value("others"), EventReceivers::Others, true});
-  b.Send(msg::RaiseEvent{0, 2, Value("all"), EventReceivers::All, true});
-  b.Send(msg::RaiseEvent{0, 3, Value("master"), EventReceivers::Master, false}, Channel::Unreliable);
+  b.Send(msg::Event{0, 1, Value("others"), EventReceivers::Others, true});
+  b.Send(msg::Event{0, 2, Value("all"), EventReceivers::All, true});
+  b.Send(msg::Event{0, 3, Value("master"), EventReceivers::Master, false}, Channel::Unreliable);
   Step();
-  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::RaiseEvent, MessageKind::RaiseEvent, MessageKind::RaiseEvent}));
-  EXPECT_EQ(b.Expect<msg::RaiseEvent>().code, 2) << "All echoes to the sender";
+  EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::Event, MessageKind::Event, MessageKind::Event}));
+  EXPECT_EQ(b.Expect<msg::Event>().code, 2) << "All echoes to the sender";
   EXPECT_TRUE(b.Kinds().empty());
-  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::RaiseEvent, MessageKind::RaiseEvent}));
+  EXPECT_EQ(c.Kinds(), (Kinds{MessageKind::Event, MessageKind::Event}));
   Step(20);  // the three events above are refilled
   ClearAll();
 
-  for (int i = 0; i < 100; ++i) b.Send(msg::RaiseEvent{0, 9, Value("spam"), EventReceivers::Others, true});
+  for (int i = 0; i < 100; ++i) b.Send(msg::Event{0, 9, Value("spam"), EventReceivers::Others, true});
   Step();
   size_t delivered = a.Kinds().size();
   EXPECT_EQ(delivered, static_cast<size_t>(Options().eventBurst));
   // The limit refills with time.
   a.Clear();
   Step(10);
-  b.Send(msg::RaiseEvent{0, 9, Value("later"), EventReceivers::Others, true});
+  b.Send(msg::Event{0, 9, Value("later"), EventReceivers::Others, true});
   Step();
   EXPECT_EQ(a.Kinds().size(), 1u);
 }
@@ -590,7 +590,7 @@ TEST_F(RoomServerTest, CountersFollowTheTraffic) {
   // Two hellos and two joins in; two welcomes, two joined and one player-joined out.
   EXPECT_EQ(counters.messagesIn, 4u);
   EXPECT_EQ(counters.messagesOut, 5u);
-  a.Send(msg::RaiseEvent{0, 1, Value(), EventReceivers::All, true});
+  a.Send(msg::Event{0, 1, Value(), EventReceivers::All, true});
   Step();
   EXPECT_EQ(server.Counters().messagesIn, 5u);
   EXPECT_EQ(server.Counters().messagesOut, 7u);
@@ -609,7 +609,7 @@ class BoundedRoomServerTest : public RoomServerTest {
 };
 
 TEST_F(BoundedRoomServerTest, WhatAClientCanMakeTheServerKeepIsBounded) {
-  ScriptedClient& a = Member("R", RoomOptions{0, true, true, {{"a", Value(1.0f)}}, {}});
+  ScriptedClient& a = Member("R", RoomSettings{0, true, true, {{"a", Value(1.0f)}}, {}});
   ValueMap three{{"x", Value(1.0f)}, {"y", Value(2.0f)}, {"z", Value(3.0f)}};
   ScriptedClient& b = Connect();
   b.Send(msg::JoinRoom{"R", three});
@@ -627,10 +627,10 @@ TEST_F(BoundedRoomServerTest, WhatAClientCanMakeTheServerKeepIsBounded) {
   EXPECT_TRUE(a.Kinds().empty());
   EXPECT_EQ(FindRoom("R")->Options().properties.size(), 1u);
 
-  a.Send(msg::Instantiate{0, {1001}, "Car", {}, {}, 0, Value()});
+  a.Send(msg::CreateObject{0, {1001}, "Car", {}, {}, 0, Value()});
   a.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, {}});
   a.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, {}});
-  a.Send(msg::Instantiate{0, {1002}, "Car", {}, {}, 0, Value()});
+  a.Send(msg::CreateObject{0, {1002}, "Car", {}, {}, 0, Value()});
   Step();
   EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::OperationFailed, MessageKind::OperationFailed}));
   EXPECT_EQ(FindRoom("R")->Cache().Entries().size(), 2u);
