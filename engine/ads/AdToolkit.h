@@ -18,8 +18,9 @@ class Device;
 
 // One device's ad toolkit. Requests return at once; their answers reach the listener given
 // with them at the network pump of a later frame (step 3), never from inside a request, even
-// one made by a listener while answers are being delivered. Listeners are held weakly: an
-// answer for a listener that is gone is dropped. A listener that throws is logged like any
+// one made by a listener while answers are being delivered. Listeners are held weakly (but see
+// the Keeping requests): an answer for a listener that is gone is dropped. A listener that
+// throws is logged like any
 // other callback and the next answer is still delivered. The toolkit never changes the time
 // scale.
 class AdToolkit : public DeviceSystem {
