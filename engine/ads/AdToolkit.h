@@ -20,9 +20,8 @@ class Device;
 // with them at the network pump of a later frame (step 3), never from inside a request, even
 // one made by a listener while answers are being delivered. Listeners are held weakly (but see
 // the Keeping requests): an answer for a listener that is gone is dropped. A listener that
-// throws is logged like any
-// other callback and the next answer is still delivered. The toolkit never changes the time
-// scale.
+// throws is logged like any other callback and the next answer is still delivered. The
+// toolkit never changes the time scale.
 class AdToolkit : public DeviceSystem {
  public:
   // What the game asked for, in order, for tests.
