@@ -7,6 +7,7 @@
 #include "driving/DrivingTypes.h"
 #include "physics/Physics.h"
 #include "render/RenderTypes.h"
+#include "services/ServicesTypes.h"
 #include "ui/UiTypes.h"
 
 namespace redline {
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     RegisterUiTypes();
     RegisterPhysicsTypes();
     RegisterDrivingTypes();
+    RegisterServicesTypes();
   });
 }
 
