@@ -8,13 +8,14 @@ namespace redline {
 
 const char* GameOptions::HelpText() {
   return "usage: redline [--headless] [--scene NAME] [--frames N] [--frame-time S]\n"
-         "               [--data-dir DIR] [--culture NAME] [--help]\n"
+         "               [--data-dir DIR] [--culture NAME] [--screenshot FILE] [--help]\n"
          "  --headless       run without a window\n"
          "  --scene NAME     the first scene (assets/scenes/NAME.json; default MainMenu)\n"
          "  --frames N       run N frames, then exit (default: until the game quits)\n"
          "  --frame-time S   a fixed frame time in seconds (default: measured, 1/60 headless)\n"
          "  --data-dir DIR   where preferences and caches live (default: ~/.local/share/redline)\n"
          "  --culture NAME   the device culture, such as en-US, de-DE, tr-TR (default en-US)\n"
+         "  --screenshot F   with --frames N, save the last frame as a PNG file (needs a window)\n"
          "  --help           this text\n";
 }
 
@@ -75,10 +76,21 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
     } else if (a == "--culture") {
       if (!value(v)) return std::nullopt;
       o.culture = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
     } else {
       error = "unknown flag " + a;
       return std::nullopt;
     }
+  }
+  if (!o.screenshot.empty() && !o.frames) {
+    error = "--screenshot needs --frames N";
+    return std::nullopt;
+  }
+  if (!o.screenshot.empty() && o.headless) {
+    error = "--screenshot needs a window, not --headless";
+    return std::nullopt;
   }
   return o;
 }

@@ -17,6 +17,7 @@ struct GameOptions {
   bool fixedFrameTime = false;
   std::filesystem::path dataDir;
   std::string culture = "en-US";
+  std::filesystem::path screenshot;  // saved as PNG after the last of --frames N (window only)
 
   // Parses argv; on a bad flag or value returns nothing and sets error.
   static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -1,4 +1,4 @@
-// The game. Headless for now: loads the first scene and runs frames.
+// The game: a window when a display is there, headless otherwise; loads the first scene and runs frames.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "AllTypes.h"
 #include "GameOptions.h"
+#include "GameWindow.h"
 #include "core/Device.h"
 #include "core/text/Culture.h"
 
@@ -31,7 +32,19 @@ int main(int argc, char** argv) {
     std::cerr << "redline: unknown culture " << options->culture << "\n";
     return 2;
   }
-  if (!options->headless) std::cerr << "redline: no window backend in this build; running headless\n";
+  // Opened before the device: the device's drawing systems must go before their window.
+  std::unique_ptr<GameWindow> window;
+  if (!options->headless) {
+    std::string why;
+    window = GameWindow::Open(*options, why);
+    if (!window) {
+      if (!options->screenshot.empty()) {
+        std::cerr << "redline: --screenshot needs a window: " << why << "\n";
+        return 2;
+      }
+      std::cerr << "redline: no window (" << why << "); running headless\n";
+    }
+  }
 
   RegisterAllTypes();
   DeviceOptions d;
@@ -43,6 +56,10 @@ int main(int argc, char** argv) {
   if (const char* assets = std::getenv("REDLINE_ASSET_DIR"); assets && *assets) d.assetDirectory = assets;
   d.randomSeed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Device device(d);
+  if (window) window->Attach(device);
+  // The embedded room server and player-services backend start here, on loopback, when no
+  // --rooms and --services are named; the device's clients are pointed at them before the
+  // first scene loads.
   try {
     device.Scenes().LoadNow(options->scene);
   } catch (const std::exception& e) {
@@ -65,8 +82,19 @@ int main(int argc, char** argv) {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    if (window && !options->screenshot.empty() && options->frames && frame + 1 == *options->frames)
+      window->CaptureNextFrame();
     device.Step(dt);
   }
+  int status = 0;
+  if (window && !options->screenshot.empty()) {
+    try {
+      window->SaveCapture(options->screenshot);
+    } catch (const std::exception& e) {
+      std::cerr << "redline: " << e.what() << "\n";
+      status = 1;
+    }
+  }
   device.Quit();
-  return 0;
+  return status;
 }

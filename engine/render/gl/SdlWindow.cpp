@@ -58,6 +58,14 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlWindow::HoldVideoUntilExit(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
 std::uint32_t SdlWindow::Id() const { return SDL_GetWindowID(window_); }
 
 int SdlWindow::Width() const {

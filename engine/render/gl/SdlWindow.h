@@ -50,6 +50,11 @@ class SdlWindow {
   std::vector<std::uint8_t> ReadPixels() const;
   void Swap();
 
+  // For a process with one game window: keeps SDL's video and the GL library loaded until the
+  // process ends, so the GL drivers are not unloaded under their own exit-time clean-up (and
+  // the leak checker can still name them). False with SDL's reason when there is no video.
+  static bool HoldVideoUntilExit(std::string& why);
+
   // The renderer string of the context ("llvmpipe (...)"), for logs and the bench.
   std::string Renderer() const;
 

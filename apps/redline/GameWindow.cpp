@@ -1,0 +1,48 @@
+#include "GameWindow.h"
+
+#include "GameOptions.h"
+#include "core/Device.h"
+#include "render/gl/GlError.h"
+#include "render/gl/GlRenderer.h"
+#include "render/gl/SdlAudioSystem.h"
+#include "render/gl/SdlInputFeed.h"
+#include "render/gl/SdlWindow.h"
+
+namespace redline {
+
+GameWindow::GameWindow(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+GameWindow::~GameWindow() = default;
+
+std::unique_ptr<GameWindow> GameWindow::Open(const GameOptions& options, std::string& why) {
+  WindowOptions w;
+  // A counted run goes as fast as it can; a played one keeps to the display.
+  w.vsync = !options.frames;
+  if (!SdlWindow::HoldVideoUntilExit(why)) return nullptr;
+  try {
+    return std::unique_ptr<GameWindow>(new GameWindow(std::make_unique<SdlWindow>(w)));
+  } catch (const GlError& e) {
+    why = e.what();
+    return nullptr;
+  }
+}
+
+void GameWindow::Attach(Device& device) {
+  device.AddSystem(std::make_unique<SdlInputFeed>(*window_));
+  try {
+    device.AddSystem(std::make_unique<SdlAudioSystem>(device));
+  } catch (const PlatformError& e) {
+    device.Logs().Warning(std::string("no sound: ") + e.what());
+  }
+  renderer_ = &device.AddSystem(std::make_unique<GlRenderer>(device, *window_));
+}
+
+void GameWindow::CaptureNextFrame() {
+  if (renderer_) renderer_->CaptureNextFrame();
+}
+
+void GameWindow::SaveCapture(const std::filesystem::path& file) const {
+  if (!renderer_) throw PlatformError("no window to capture");
+  renderer_->Captured().SavePng(file);
+}
+
+}  // namespace redline

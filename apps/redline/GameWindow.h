@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace redline {
+
+class Device;
+class GlRenderer;
+class SdlWindow;
+struct GameOptions;
+
+// The game's window: opened before the device (so it outlives the device's systems that draw
+// into it), then attached to the device as its input feed, sound output and renderer.
+class GameWindow {
+ public:
+  // Null with the reason when no window can be had (no display, no OpenGL 3.3 context).
+  static std::unique_ptr<GameWindow> Open(const GameOptions& options, std::string& why);
+  ~GameWindow();
+
+  // Adds the window's systems; call before anything adds the device's input system.
+  void Attach(Device& device);
+  void CaptureNextFrame();
+  // Throws PlatformError when no frame was captured or the file cannot be written.
+  void SaveCapture(const std::filesystem::path& file) const;
+
+ private:
+  explicit GameWindow(std::unique_ptr<SdlWindow> window);
+  std::unique_ptr<SdlWindow> window_;
+  GlRenderer* renderer_ = nullptr;
+};
+
+}  // namespace redline
