@@ -9,6 +9,7 @@ const char* FailureKindName(FailureKind kind) {
     case FailureKind::Timeout: return "Timeout";
     case FailureKind::Server: return "ServerError";
     case FailureKind::NotInitialised: return "NotInitialised";
+    case FailureKind::NotSignedIn: return "NotSignedIn";
   }
   return "Unknown";
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "online/client/ServiceFailure.h"
+#include "online/services/PlayerServices.h"
+
+namespace redline {
+
+// How FakePlayerServices answers a call: now, after some frames, or when the test releases it;
+// with success (loads give the fake's store, or the texts set here) or with a failure.
+struct FakeReply {
+  enum class Timing { Now, AfterFrames, Manual };
+
+  Timing timing = Timing::Now;
+  int frames = 0;
+  std::optional<ServiceFailure> failure;
+  std::optional<CloudTexts> texts;
+
+  static FakeReply Now() { return {}; }
+  // Answered at the network pump of the frames-th frame from now (1: the next frame).
+  static FakeReply AfterFrames(int frames) { return {Timing::AfterFrames, frames, std::nullopt, std::nullopt}; }
+  static FakeReply Manual() { return {Timing::Manual, 0, std::nullopt, std::nullopt}; }
+
+  FakeReply& Failing(FailureKind kind, std::string message) {
+    failure = ServiceFailure{kind, std::move(message), 0, ""};
+    return *this;
+  }
+  FakeReply& WithTexts(CloudTexts given) {
+    texts = std::move(given);
+    return *this;
+  }
+};
+
+}  // namespace redline
