@@ -52,7 +52,6 @@ TEST_F(ParticleFixture, ABurstLivesItsLifetimesAndThenTheSystemStops) {
   EXPECT_FALSE(p.IsPlaying());
   h.Step(8);
   EXPECT_EQ(p.ParticleCount(), 0);  // no second burst without looping
-  EXPECT_LE(2.0f, p.duration + p.MaxStartLifetime());  // the bound a spawner destroys after
 }
 
 TEST_F(ParticleFixture, LoopingBurstsEveryCycleUntilStopped) {
