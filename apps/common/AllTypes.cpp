@@ -5,6 +5,7 @@
 #include "audio/AudioTypes.h"
 #include "core/TypeRegistry.h"
 #include "driving/DrivingTypes.h"
+#include "media/MediaTypes.h"
 #include "physics/Physics.h"
 #include "render/RenderTypes.h"
 #include "services/ServicesTypes.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     RegisterPhysicsTypes();
     RegisterDrivingTypes();
     RegisterServicesTypes();
+    RegisterMediaTypes();
   });
 }
 
