@@ -16,8 +16,9 @@ class PhysicsWorld;
 class RigidBody;
 
 // A shape of an object in the physics world. A solid collider under a rigid body (on the
-// body's object or a descendant without a nearer body) becomes part of that body; triggers,
-// wheels and colliders without a body stand alone. The layer is the object's layer.
+// body's object or a descendant without a nearer body) becomes part of that body; triggers
+// and colliders without a body stand alone. Wheels are not in Bullet at all: the queries test
+// them as spheres of the car. The layer is the object's layer.
 // Shape sizes are read when the collider joins the world; call ShapeChanged() after changing
 // them (or the object's scale) at run time.
 class Collider : public Component {
@@ -54,7 +55,7 @@ class Collider : public Component {
   // A new Bullet shape for the object's current scale, centred on the shape pose; partOfBody
   // says it goes into a moving body.
   virtual std::unique_ptr<btCollisionShape> BuildShape(bool partOfBody) const = 0;
-  // Wheels stand alone as query proxies and never collide.
+  // Wheels: seen by queries, never placed in Bullet, never colliding.
   virtual bool IsQueryProxy() const { return false; }
   // The shape point in object space, before scale.
   Vector3 ToShapeLocal(const Vector3& world) const;

@@ -35,24 +35,17 @@ Collider* StandaloneOf(const btCollisionObject* o) {
 
 bool IsDynamic(const RigidBody* b) { return b && !b->IsKinematic(); }
 
-// Which objects Bullet may pair: never wheel proxies, never two parts of the same body, and
-// at least one side must belong to a body (static objects never meet each other).
+// Which objects Bullet may pair: never two parts of the same body, and at least one side
+// must belong to a body (static objects never meet each other).
 class PairFilter : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (a->getUserIndex() == 0 || b->getUserIndex() == 0) return false;  // query objects
-    if (IsProxy(a) || IsProxy(b)) return false;
     const RigidBody* ba = BodyOf(a);
     const RigidBody* bb = BodyOf(b);
     return (ba || bb) && ba != bb;
-  }
-
- private:
-  static bool IsProxy(const btCollisionObject* o) {
-    const Collider* c = StandaloneOf(o);
-    return c && dynamic_cast<const WheelCollider*>(c) != nullptr;
   }
 };
 
@@ -173,9 +166,8 @@ void PhysicsWorld::AddStandalone(Collider& c) {
   o.setCollisionShape(c.shape_.get());
   o.setUserPointer(&c);
   o.setUserIndex(bullet::kColliderTag);
-  int flags = btCollisionObject::CF_STATIC_OBJECT;
-  if (c.attached_ || c.IsQueryProxy()) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (c.isTrigger || c.IsQueryProxy()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  int flags = c.attached_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
   o.setActivationState(DISABLE_DEACTIVATION);
   o.setFriction(c.friction);
@@ -208,8 +200,14 @@ void PhysicsWorld::PlaceColliders() {
           want = b;
           break;
         }
-    const auto placement = (c->isTrigger || c->IsQueryProxy() || !want) ? Collider::Placement::Standalone
-                                                                          : Collider::Placement::Part;
+    if (c->IsQueryProxy()) {
+      // Wheels stay out of Bullet: the queries test them on their own (see QueryProxies).
+      c->attached_ = want;
+      c->shapeDirty_ = false;
+      if (want) ++want->wheelCount_;
+      continue;
+    }
+    const auto placement = (c->isTrigger || !want) ? Collider::Placement::Standalone : Collider::Placement::Part;
     if (want != c->attached_ || placement != c->placement_ || c->shapeDirty_) {
       if (c->placement_ == Collider::Placement::Part && c->attached_) RemoveFromBody(*c);
       if (c->placement_ == Collider::Placement::Standalone) RemoveStandalone(*c);
@@ -223,7 +221,6 @@ void PhysicsWorld::PlaceColliders() {
         AddStandalone(*c);
       }
     }
-    if (want && c->IsQueryProxy()) ++want->wheelCount_;
   }
   for (RigidBody* b : bodies_)
     if (b->partsDirty_ || !b->inWorld_) RebuildBody(*b);
@@ -556,22 +553,37 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   AllRayHits cb;
   cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on boxes, not within the margin
   world_->rayTest(from, to, cb);
-  const RayHitRecord* best = nullptr;
-  Collider* bestCollider = nullptr;
+  Collider* best = nullptr;
+  float bestDistance = length;
+  Vector3 bestNormal;
   for (const RayHitRecord& r : cb.hits) {
     Collider* c = ColliderOf(r.object, r.child);
-    if (!c || !PassesQuery(*c, mask, triggers) || c->ContainsPoint(origin)) continue;
-    if (!best || r.fraction < best->fraction) {
-      best = &r;
-      bestCollider = c;
-    }
+    const float distance = r.fraction * length;
+    if (!c || distance > bestDistance || !PassesQuery(*c, mask, triggers) || c->ContainsPoint(origin)) continue;
+    best = c;
+    bestDistance = distance;
+    bestNormal = FromBt(r.normal);
+  }
+  for (WheelCollider* w : wheels_) {
+    if (!PassesQuery(*w, mask, triggers) || w->ContainsPoint(origin)) continue;
+    // The wheel's sphere, from outside (a ray starting inside it is skipped above).
+    const Vector3 centre = w->ShapePosition();
+    const Vector3 m = origin - centre;
+    const float b = Vector3::Dot(m, dir);
+    const float disc = b * b - (m.SqrMagnitude() - w->radius * w->radius);
+    if (b > 0.0f || disc < 0.0f) continue;
+    const float distance = std::max(0.0f, -b - std::sqrt(disc));
+    if (distance > bestDistance) continue;
+    best = w;
+    bestDistance = distance;
+    bestNormal = origin + dir * distance - centre;
   }
   if (!best) return false;
-  hit.distance = best->fraction * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = FromBt(best->normal).Normalized();
-  hit.collider = bestCollider;
-  hit.body = bestCollider->AttachedBody();
+  hit.distance = bestDistance;
+  hit.point = origin + dir * bestDistance;
+  hit.normal = bestNormal.Normalized();
+  hit.collider = best;
+  hit.body = best->AttachedBody();
   return true;
 }
 
@@ -613,42 +625,150 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float 
     if (!c || !PassesQuery(*c, mask, triggers)) continue;
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   }
+  for (WheelCollider* w : wheels_) {
+    const float reach = radius + w->radius;
+    if (PassesQuery(*w, mask, triggers) && (w->ShapePosition() - centre).SqrMagnitude() <= reach * reach)
+      out.push_back(w);
+  }
   std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
   return out;
 }
 
 namespace {
 
-// The nearest solid ground for a wheel: not its own car, not a trigger, not another wheel.
-struct WheelRay : btCollisionWorld::RayResultCallback {
-  const RigidBody* own = nullptr;
-  const PhysicsWorld* world = nullptr;
+// The nearest solid ground for a wheel: not its own car, not a trigger. Bullet's broadphase
+// finds the candidates; boxes and spheres, which most ground is, are cut exactly here, since
+// Bullet's ray test runs a GJK cast for them, which cost more than the rest of a car's step.
+// Any other shape goes through Bullet's own test.
+class WheelRay : public btBroadphaseRayCallback {
+ public:
+  WheelRay(const btVector3& from, const btVector3& to, const RigidBody* own) : from_(from), to_(to), own_(own) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  // Fraction along the ray, 2 while nothing was hit.
   RayHitRecord best{nullptr, -1, 2.0f, btVector3(0, 1, 0)};
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
+
+  bool process(const btBroadphaseProxy* proxy) override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == bullet::kBodyTag) return o->getUserPointer() != own;
+    if (!IsGround(o)) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& pose = o->getWorldTransform();
+    if (shape->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        Cut(o, i, compound->getChildShape(i), pose * compound->getChildTransform(i));
+    } else {
+      Cut(o, -1, shape, pose);
+    }
+    return true;
+  }
+
+ private:
+  bool IsGround(const btCollisionObject* o) const {
+    if (o->getUserIndex() == bullet::kBodyTag) return o->getUserPointer() != own_;
     const Collider* c = StandaloneOf(o);
-    return c && !c->isTrigger && c->AttachedBody() != own && !dynamic_cast<const WheelCollider*>(c);
+    return c && !c->isTrigger && (!own_ || c->AttachedBody() != own_);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction >= best.fraction) return best.fraction;
-    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    best = {r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
-            static_cast<float>(r.m_hitFraction), n};
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    return r.m_hitFraction;
+  void Keep(const btCollisionObject* o, int child, float fraction, const btVector3& normal) {
+    if (fraction < 0.0f || fraction > 1.0f || fraction >= best.fraction) return;
+    best = {o, child, fraction, normal};
   }
+  void Cut(const btCollisionObject* o, int child, const btCollisionShape* shape, const btTransform& pose) {
+    switch (shape->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        CutBox(o, child, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), pose);
+        break;
+      case SPHERE_SHAPE_PROXYTYPE:
+        CutSphere(o, child, static_cast<const btSphereShape*>(shape)->getRadius(), pose.getOrigin());
+        break;
+      default:
+        CutWithBullet(o, child, shape, pose);
+    }
+  }
+  // Slabs in the box's frame. A ray starting inside meets it at once, against its direction.
+  void CutBox(const btCollisionObject* o, int child, const btVector3& half, const btTransform& pose) {
+    const btTransform inverse = pose.inverse();
+    const btVector3 a = inverse * from_;
+    const btVector3 d = inverse * to_ - a;
+    float enter = 0.0f, exit = 1.0f;
+    int axis = -1;
+    float side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < 1e-9f) {
+        if (a[i] < -half[i] || a[i] > half[i]) return;
+        continue;
+      }
+      float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+      float s = -1.0f;  // entering through the -half face
+      if (t0 > t1) {
+        std::swap(t0, t1);
+        s = 1.0f;
+      }
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+        side = s;
+      }
+      exit = std::min(exit, t1);
+      if (enter > exit) return;
+    }
+    btVector3 normal = -(to_ - from_).normalized();
+    if (axis >= 0) {
+      btVector3 local(0, 0, 0);
+      local[axis] = side;
+      normal = pose.getBasis() * local;
+    }
+    Keep(o, child, enter, normal);
+  }
+  void CutSphere(const btCollisionObject* o, int child, float radius, const btVector3& centre) {
+    const btVector3 d = to_ - from_;
+    const btVector3 m = from_ - centre;
+    const float aa = d.dot(d), b = m.dot(d), c = m.dot(m) - radius * radius;
+    if (c <= 0.0f) {
+      Keep(o, child, 0.0f, -d.normalized());
+      return;
+    }
+    const float disc = b * b - aa * c;
+    if (b > 0.0f || disc < 0.0f) return;
+    const float t = (-b - std::sqrt(disc)) / aa;
+    Keep(o, child, t, (m + d * t).normalized());
+  }
+  void CutWithBullet(const btCollisionObject* o, int child, const btCollisionShape* shape, const btTransform& pose) {
+    struct Nearest : btCollisionWorld::RayResultCallback {
+      btTransform pose;
+      float fraction = 2.0f;
+      int part = -1;
+      btVector3 normal;
+      btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        fraction = m_closestHitFraction = r.m_hitFraction;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : pose.getBasis() * r.m_hitNormalLocal;
+        part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return r.m_hitFraction;
+      }
+    } cb;
+    cb.pose = pose;
+    cb.m_closestHitFraction = std::min(1.0f, best.fraction);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    const btTransform from(btQuaternion::getIdentity(), from_), to(btQuaternion::getIdentity(), to_);
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), shape, pose, cb);
+    if (cb.fraction <= 1.0f) Keep(o, child >= 0 ? child : cb.part, cb.fraction, cb.normal.normalized());
+  }
+
+  btVector3 from_, to_;
+  const RigidBody* own_;
 };
 
 }  // namespace
 
 bool PhysicsWorld::CastWheelRay(const Vector3& from, const Vector3& to, const RigidBody* ownBody, GroundHit& hit) const {
-  WheelRay cb;
-  cb.own = ownBody;
-  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  world_->rayTest(ToBt(from), ToBt(to), cb);
+  WheelRay cb(ToBt(from), ToBt(to), ownBody);
+  broadphase_->rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.best.object) return false;
   hit.distance = cb.best.fraction * Vector3::Distance(from, to);
   hit.point = from + (to - from) * cb.best.fraction;

@@ -60,7 +60,8 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
 
   RigidBody* car = AttachedBody();
   const Transform& t = GetTransform();
-  const Vector3 up = t.Up();
+  const Quaternion rotation = t.Rotation();  // each world read walks the hierarchy
+  const Vector3 up = rotation * Vector3::Up();
   const Vector3 hard = HardPoint();
   GroundHit ground;
   grounded_ = car && car->inWorld_ && world.CastWheelRay(hard, hard - up * (suspensionDistance + r), car, ground);
@@ -88,7 +89,7 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
 
     // Tyre frame on the ground plane.
     const Vector3 n = ground.normal;
-    const Vector3 heading = t.Rotation() * (Quaternion::AngleAxis(steerAngle_, Vector3::Up()) * Vector3::Forward());
+    const Vector3 heading = rotation * (Quaternion::AngleAxis(steerAngle_, Vector3::Up()) * Vector3::Forward());
     const Vector3 forward = (heading - n * Vector3::Dot(heading, n)).Normalized();
     float longForce = 0.0f;
     float latForce = 0.0f;
@@ -97,11 +98,9 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
       side = Vector3::Cross(n, forward);
       const float vLong = Vector3::Dot(vr, forward);
       const float vLat = Vector3::Dot(vr, side);
-      const btVector3 rel = ToBt(p) - rb.getCenterOfMassPosition();
       // Response of the car at the patch, shared by its wheels that push at the same time.
       const float kLong = rb.computeImpulseDenominator(ToBt(p), ToBt(forward)) * wheels;
       const float kLat = rb.computeImpulseDenominator(ToBt(p), ToBt(side)) * wheels;
-      (void)rel;
 
       // Longitudinal: from the slip between the tread and the ground, never more than what
       // brings the slip to zero within the step (wheel and car together).
