@@ -75,19 +75,21 @@ TEST_F(PhysicsFixture, ExplosionPushesAwayWithFalloffAndStopsAtTheRadius) {
   struct Case {
     Vector3 at;
     float upwards;
-    Vector3 expected;  // velocity change of a 1 kg body from 100 N*s over radius 10
+    ForceMode mode;
+    Vector3 expected;  // velocity change of a 1 kg body from 100 over radius 10
   };
   const Case cases[] = {
-      {{5, 0, 0}, 0, {50, 0, 0}},     // half way: half the push, straight away from the centre
-      {{0, 0, -2}, 0, {0, 0, -80}},   // the other way
-      {{0, 0, 10.5f}, 0, {0, 0, 0}},  // past the radius: nothing
-      {{3, 0, 0}, 3, {70 * 0.70710678f, 70 * 0.70710678f, 0}},  // centre lowered by 3: tilted up
+      {{5, 0, 0}, 0, ForceMode::Impulse, {50, 0, 0}},     // half way: half the push, straight away
+      {{0, 0, -2}, 0, ForceMode::Impulse, {0, 0, -80}},   // the other way
+      {{0, 0, 10.5f}, 0, ForceMode::Impulse, {0, 0, 0}},  // past the radius: nothing
+      {{3, 0, 0}, 3, ForceMode::Impulse, {70 * 0.70710678f, 70 * 0.70710678f, 0}},  // centre lowered: tilted up
+      {{5, 0, 0}, 0, ForceMode::Force, {50 * 0.02f, 0, 0}},  // a force acts over the one step
   };
   for (const Case& c : cases) {
     SceneObject& o = Make("Box", c.at);
     AddBox(o, {0.1f, 0.1f, 0.1f});
     RigidBody& body = AddBody(o, 1.0f, false);
-    With([&] { body.AddExplosionForce(100, {0, 0, 0}, 10, c.upwards, ForceMode::Impulse); });
+    With([&] { body.AddExplosionForce(100, {0, 0, 0}, 10, c.upwards, c.mode); });
     h.Step();
     const Vector3 v = With([&] { return body.Velocity(); });
     EXPECT_NEAR(v.x, c.expected.x, 1e-3f) << c.at.x << "," << c.at.z;
@@ -125,6 +127,27 @@ TEST_F(PhysicsFixture, KinematicMovePushesADynamicBodyOutOfTheWay) {
   }
   EXPECT_NEAR(pusher.GetTransform().Position().z, 2.0f, 1e-4f);
   EXPECT_GT(box.GetTransform().Position().z, 2.9f);  // ahead of the pusher's front face
+}
+
+TEST_F(PhysicsFixture, ForceSpyLogsEachPushOnceRecordingIsOn) {
+  SceneObject& o = Make("Box", {});
+  AddBox(o);
+  RigidBody& body = AddBody(o, 1.0f, false);
+  With([&] {
+    body.AddForce({9, 0, 0});  // before recording: not logged
+    World().RecordForces(true);
+    body.AddForce({1, 0, 0}, ForceMode::Impulse);
+    body.AddExplosionForce(10, {0, 0, -5}, 10, 0, ForceMode::Force);
+  });
+  const auto& log = World().RecordedForces();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].body.Get(), &body);
+  EXPECT_EQ(log[0].force, (Vector3{1, 0, 0}));
+  EXPECT_EQ(log[0].mode, ForceMode::Impulse);
+  EXPECT_FALSE(log[0].explosion);
+  EXPECT_TRUE(log[1].explosion);
+  EXPECT_EQ(log[1].mode, ForceMode::Force);
+  EXPECT_NEAR(log[1].force.z, 5.0f, 1e-4f);  // the push as applied, after the falloff
 }
 
 }  // namespace

@@ -175,5 +175,24 @@ TEST_F(WheelFixture, GripsAMovingKinematicLift) {
   EXPECT_GT(Position().y, 1.3f);
 }
 
+TEST_F(WheelFixture, DynamicGroundTakesTheReactionOfLoadAndTraction) {
+  // A free board without gravity, high above the plane, with the car on it.
+  SceneObject& board = Make("Board", {-60, 10, 0});
+  AddBox(board, {10, 0.5f, 10});
+  RigidBody& boardBody = AddBody(board, 2000.0f, false);
+  With([&] { car.object->GetTransform().SetPosition({-60, 10.7f, 0}); });
+  h.Step(25);
+  AllWheels(300, 0);
+  h.Step(50);
+  With([&] {
+    const Vector3 vc = car.body->Velocity(), vb = boardBody.Velocity();
+    EXPECT_GT(vc.z, 0.5f);
+    // Only the tyres link the two: the board is pushed back by as much momentum as the car gains.
+    EXPECT_NEAR(1000.0f * vc.z + 2000.0f * vb.z, 0.0f, 0.02f * 1000.0f * vc.z);
+    // The load presses it down: the pair falls together, at a third of g.
+    EXPECT_NEAR(vb.y, -9.81f / 3 * 1.5f, 0.5f);
+  });
+}
+
 }  // namespace
 }  // namespace redline::testing

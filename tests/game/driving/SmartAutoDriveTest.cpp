@@ -1,5 +1,8 @@
 // The computer-driven car: steering and motor from the target and the rays, the stuck
 // manoeuvre, the route, and a drive on a flat Bullet plane.
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/Objects.h"
@@ -178,9 +181,10 @@ TEST_F(AutoDriveFixture, EmptyRouteOrUnsetWaypointWritesNothing) {
   car.ForEach([](RecordingWheel& w) { EXPECT_TRUE(w.writes.empty()); });
 }
 
-TEST_F(AutoDriveFixture, MeshesTakeTheWheelPoses) {
+TEST_F(AutoDriveFixture, FirstFrameLowersTheCentreOfMassAndMeshesTakeTheWheelPoses) {
   Waypoint({0, 0, 10});
   h.Step(2);
+  EXPECT_EQ(car.body->CenterOfMass(), (Vector3{0, -0.5f, 0}));
   With([&] {
     Vector3 p;
     Quaternion q;
@@ -216,6 +220,78 @@ TEST(SmartAutoDriveOnAPlane, ReachesItsFirstWaypoints) {
     return &ai;
   });
   EXPECT_TRUE(h.RunUntil([&] { return drive->CurrentWaypointIndex() >= 2; }, 30 * 50));
+  EXPECT_FALSE(drive->IsReversing());
+}
+
+// A scene file with a ground, a wall on the obstacle layer and an AI car whose waypoint lies
+// beyond the wall.
+std::string ParkedScene() {
+  std::string wheels;
+  const char* names[4] = {"fl", "fr", "rl", "rr"};
+  const char* at[4] = {"[-0.8, 0, 1.3]", "[0.8, 0, 1.3]", "[-0.8, 0, -1.3]", "[0.8, 0, -1.3]"};
+  for (int i = 0; i < 4; ++i) {
+    if (i) wheels += ", ";
+    wheels += R"({"id": ")" + std::string(names[i]) + R"(", "name": "Wheel", "position": )" + at[i] +
+              R"(, "components": [{"type": "WheelCollider", "fields": {"radius": 0.35, "suspensionDistance": 0.2}}],
+        "children": [{"id": ")" + names[i] + R"(Mesh", "name": "Mesh"}]})";
+  }
+  std::string refs;
+  for (int i = 0; i < 4; ++i) {
+    const std::string n = names[i];
+    const std::string field = std::string(i == 0 ? "frontLeft" : i == 1 ? "frontRight" : i == 2 ? "rearLeft" : "rearRight");
+    refs += R"(")" + field + R"(": {"object": ")" + n + R"("}, ")" + field + R"(Mesh": {"object": ")" + n + R"(Mesh"}, )";
+  }
+  return R"({"objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+    {"name": "Wall", "layer": 8, "position": [0, 1, 8], "components": [{"type": "BoxCollider", "fields": {"size": [10, 2, 1]}}]},
+    {"id": "wp", "name": "Waypoint", "position": [0, 0, 30]},
+    {"name": "Car", "position": [0, 0.5, 0], "components": [
+      {"type": "RigidBody", "fields": {"mass": 1000}},
+      {"type": "BoxCollider", "fields": {"size": [1.8, 0.5, 4], "center": [0, 0.3, 0]}},
+      {"type": "SmartAutoDrive", "fields": {)" + refs + R"("obstacleLayers": [8], "waypoints": [{"object": "wp"}]}}],
+     "children": [)" + wheels + "]}]}";
+}
+
+// Against a wall the car stands still, backs out after just over 5 s for 2 s, then drives on.
+TEST(SmartAutoDriveOnAPlane, ParkedAgainstAWallBacksOutAndDrivesOn) {
+  Harness h{[] {
+    HarnessOptions o;
+    o.frameTime = 0.02f;
+    o.memoryPreferences = true;
+    return o;
+  }()};
+  Device& d = h.AddDevice();
+  h.AddSceneText("Parked", ParkedScene());
+  h.LoadScene(d, "Parked");
+  auto* drive = Harness::Find<SmartAutoDrive>(d);
+  ASSERT_NE(drive, nullptr);
+  Transform& car = drive->GetTransform();
+  auto* body = drive->GetComponent<RigidBody>();
+  int frame = 0, lastMoving = 0;
+  while (!drive->IsReversing() && frame < 50 * 20) {
+    h.Step();
+    ++frame;
+    if (h.With(d, [&] { return body->Velocity().Magnitude(); }) >= drive->speedThreshold) lastMoving = frame;
+  }
+  ASSERT_TRUE(drive->IsReversing());
+  EXPECT_GT(car.Position().z, 4.5f);  // it got to the wall: its nose is at the wall's face
+  EXPECT_NEAR((frame - lastMoving) * 0.02f, 5.02f, 0.03f);
+  const float atWall = car.Position().z;
+  int reversing = 0;
+  while (drive->IsReversing() && reversing < 200) {
+    h.Step();
+    ++reversing;
+  }
+  EXPECT_NEAR(reversing, 100, 1);
+  EXPECT_LT(car.Position().z, atWall - 1.0f);
+  // Still rolling back when the manoeuvre ends, it stops and heads for the wall again.
+  float lowest = car.Position().z;
+  for (int i = 0; i < 200; ++i) {
+    h.Step();
+    lowest = std::min(lowest, car.Position().z);
+  }
+  EXPECT_GT(drive->frontLeft->MotorTorque(), 0.0f);
+  EXPECT_GT(car.Position().z, lowest + 1.0f);
   EXPECT_FALSE(drive->IsReversing());
 }
 
