@@ -47,6 +47,18 @@ bool StepUntilDone(Harness& h, const Task<T>& task) {
   return task.IsDone();
 }
 
+// Steps the harness until the condition holds, waiting in wall time (bounded) between frames.
+template <class F>
+bool StepUntil(Harness& h, F&& condition) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    h.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 inline std::string FileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
