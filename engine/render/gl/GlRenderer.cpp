@@ -5,7 +5,10 @@
 #include "core/Device.h"
 #include "render/Camera.h"
 #include "render/ScreenState.h"
+#include "render/gl/CameraView.h"
 #include "render/gl/FontAtlas.h"
+#include "render/gl/GlMeshCache.h"
+#include "render/gl/ParticlePainter.h"
 #include "render/gl/GlTextureCache.h"
 #include "render/gl/SdlWindow.h"
 #include "render/gl/UiBatch.h"
@@ -19,7 +22,10 @@ GlRenderer::GlRenderer(Device& device, SdlWindow& window)
       batch_(std::make_unique<UiBatch>(window.Gl())),
       font_(std::make_unique<FontAtlas>(window.Gl(), REDLINE_FONT_DIR)),
       textures_(std::make_unique<GlTextureCache>(window.Gl())),
-      ui_(std::make_unique<UiPainter>(*batch_, *font_, *textures_)) {
+      ui_(std::make_unique<UiPainter>(*batch_, *font_, *textures_)),
+      meshes_(std::make_unique<GlMeshCache>(window.Gl())),
+      meshPainter_(std::make_unique<MeshPainter>(window.Gl(), *meshes_)),
+      particles_(std::make_unique<ParticlePainter>(window.Gl())) {
   ScreenState& screen = device.Slot<ScreenState>();
   if (auto modes = window.DisplayModes(); !modes.empty()) screen.SetSupportedResolutions(std::move(modes));
   // The window was opened at the size the game asked for; from here on they follow each other.
@@ -42,6 +48,13 @@ void GlRenderer::SyncScreen(Device& device) {
   if (events.ScreenSize() != size) events.SetScreenSize(size);
 }
 
+const MeshPainter::Stats& GlRenderer::LastMeshStats() const {
+  static constexpr MeshPainter::Stats kNothing{};
+  return drewScene_ ? meshPainter_->LastStats() : kNothing;
+}
+
+int GlRenderer::LastParticleCount() const { return drewScene_ ? particles_->LastCount() : 0; }
+
 void GlRenderer::Render(Device& device) {
   const auto start = std::chrono::steady_clock::now();
   Device::Scope scope(device);
@@ -55,11 +68,18 @@ void GlRenderer::Render(Device& device) {
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const Camera* camera = Camera::Main();
-  ui_->PaintWorldLabels(device, camera, size);
-  batch_->Flush(w, h);
+  drewScene_ = camera != nullptr;
+  if (camera) {
+    const CameraView view = CameraView::Of(*camera, w, h);
+    meshPainter_->Draw(device, view, w, h, sky_);
+    particles_->Draw(device, view);
+    ui_->PaintWorldLabels(device, camera, size);
+    batch_->Flush(w, h, true);
+  }
   ui_->Paint(device, size);
   batch_->Flush(w, h);
   textures_->Prune();
+  meshes_->Prune();
 
   if (captureNext_) {
     captureNext_ = false;

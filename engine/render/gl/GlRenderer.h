@@ -4,18 +4,22 @@
 
 #include "core/DeviceSystem.h"
 #include "core/math/Color.h"
+#include "render/gl/MeshPainter.h"
 #include "render/gl/Screenshot.h"
 
 namespace redline {
 
 class FontAtlas;
+class GlMeshCache;
 class GlTextureCache;
+class ParticlePainter;
 class SdlWindow;
 class UiBatch;
 class UiPainter;
 
 // Draws one device's frame into its window at frame step 9: the sky colour, the main
-// camera's view of the scene, world labels, then the UI over it. Keeps the window, the
+// camera's view of the scene (meshes lit and shadowed, then particles), world labels
+// depth-tested against it, then the UI over everything. Keeps the window, the
 // screen state and the UI's screen size in step: a screen-state change resizes the window,
 // a resized window becomes the current resolution. The window must outlive the renderer.
 class GlRenderer : public DeviceSystem {
@@ -36,6 +40,9 @@ class GlRenderer : public DeviceSystem {
 
   // Milliseconds the last Render took on this thread, swap included.
   double LastFrameMilliseconds() const { return lastFrameMs_; }
+  // What the last frame drew of the scene (nothing without a main camera).
+  const MeshPainter::Stats& LastMeshStats() const;
+  int LastParticleCount() const;
 
  private:
   void SyncScreen(Device& device);
@@ -45,6 +52,10 @@ class GlRenderer : public DeviceSystem {
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<UiPainter> ui_;
+  std::unique_ptr<GlMeshCache> meshes_;
+  std::unique_ptr<MeshPainter> meshPainter_;
+  std::unique_ptr<ParticlePainter> particles_;
+  bool drewScene_ = false;
   Color sky_ = kDefaultSky;
   unsigned appliedVersion_ = ~0u;
   bool captureNext_ = false;

@@ -6,7 +6,7 @@ namespace redline {
 
 namespace {
 const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;  // x, y in pixels; z already in device depth
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
@@ -15,7 +15,8 @@ out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+  gl_Position = uProjection * vec4(aPosition.xy, 0.0, 1.0);
+  gl_Position.z = aPosition.z;
 })";
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
@@ -32,7 +33,7 @@ UiBatch::UiBatch(const GlApi& gl) : gl_(gl), shader_(gl, kVertex, kFragment) {
   gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
   gl.EnableVertexAttribArray(1);
   gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
   gl.EnableVertexAttribArray(2);
@@ -49,14 +50,20 @@ void UiBatch::Quad(const GlTexture& texture, const std::array<Vector2, 4>& c, co
                    const Color& color) {
   if (color.a <= 0.0f) return;
   if (runs_.empty() || runs_.back().texture != &texture) runs_.push_back({&texture, vertices_.size(), 0});
-  auto v = [&](int i) { return Vertex{c[i].x, c[i].y, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a}; };
+  auto v = [&](int i) { return Vertex{c[i].x, c[i].y, depth_, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a}; };
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(v(i));
   runs_.back().count += 6;
 }
 
-void UiBatch::Flush(int viewWidth, int viewHeight) {
+void UiBatch::Flush(int viewWidth, int viewHeight, bool depthTested) {
   if (!vertices_.empty()) {
-    gl_.Disable(GL_DEPTH_TEST);
+    if (depthTested) {
+      gl_.Enable(GL_DEPTH_TEST);
+      gl_.DepthFunc(GL_LEQUAL);
+      gl_.DepthMask(GL_FALSE);
+    } else {
+      gl_.Disable(GL_DEPTH_TEST);
+    }
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -74,7 +81,10 @@ void UiBatch::Flush(int viewWidth, int viewHeight) {
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_BLEND);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_DEPTH_TEST);
   }
+  depth_ = 0.0f;
   vertices_.clear();
   runs_.clear();
 }

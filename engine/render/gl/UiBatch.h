@@ -24,13 +24,18 @@ class UiBatch {
   // Corners bottom left, top left, top right, bottom right; uv the same order.
   void Quad(const GlTexture& texture, const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv,
             const Color& color);
-  // Draws everything collected over a view of the given size, then empties the batch.
-  void Flush(int viewWidth, int viewHeight);
+  // The depth (normalised device z, -1 near to 1 far) of the quads added from now on; only a
+  // depth-tested flush looks at it. Flushing sets it back to 0.
+  void SetDepth(float ndcDepth) { depth_ = ndcDepth; }
+  // Draws everything collected over a view of the given size, then empties the batch. A
+  // depth-tested flush hides quads behind what the scene drew (world labels), without
+  // writing depth itself.
+  void Flush(int viewWidth, int viewHeight, bool depthTested = false);
   std::size_t QuadCount() const { return vertices_.size() / 6; }
 
  private:
   struct Vertex {
-    float x, y, u, v, r, g, b, a;
+    float x, y, depth, u, v, r, g, b, a;
   };
   struct Run {
     const GlTexture* texture;
@@ -42,6 +47,7 @@ class UiBatch {
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
   std::vector<Vertex> vertices_;
+  float depth_ = 0.0f;
   std::vector<Run> runs_;
 };
 

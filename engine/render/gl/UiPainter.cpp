@@ -8,6 +8,7 @@
 #include "input/InputSystem.h"
 #include "render/Camera.h"
 #include "render/Sprite.h"
+#include "render/gl/CameraView.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Dropdown.h"
@@ -183,6 +184,7 @@ void UiPainter::PaintElement(Device& device, SceneObject& object) {
 void UiPainter::PaintWorldLabels(Device& device, const Camera* camera, Vector2 screenSize) {
   if (!camera) return;
   const float halfHeight = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+  const CameraView view = CameraView::Of(*camera, static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
   for (WorldLabel* label : device.GetWorld().FindComponents<WorldLabel>()) {
     if (!label->Enabled() || label->text.empty()) continue;
     const Vector3 p = camera->WorldToScreenPoint(label->GetTransform().Position(), screenSize);
@@ -193,6 +195,8 @@ void UiPainter::PaintWorldLabels(Device& device, const Camera* camera, Vector2 s
     if (pixels < 4) continue;
     const std::vector<TextRun> runs{TextRun{label->text, label->color, false, false}};
     const Vector2 size = text_.Measure(runs, std::min(pixels, 256));
+    // The whole label at its anchor's depth: hidden behind what stands in front of its object.
+    batch_.SetDepth(view.DeviceDepth(label->GetTransform().Position()));
     text_.Draw(batch_, runs, std::min(pixels, 256), {Vector2{p.x - size.x * 0.5f, p.y - size.y * 0.5f}, {1, 0}, {0, 1}, size},
                1.0f);
   }

@@ -20,7 +20,8 @@ class Camera;
 // overlay canvases by sort order, each element before its children. Images and labels with
 // their shown colour (panel-group alpha included); widgets get their looks: a tint for
 // pressed and disabled, the slider's fill and handle, a toggle's box, a dropdown's arrow and
-// the focused field's caret. World labels are drawn facing the screen at their object.
+// the focused field's caret. World labels are drawn facing the screen at their object, at
+// its depth (flush them depth-tested).
 class UiPainter {
  public:
   UiPainter(UiBatch& batch, FontAtlas& font, GlTextureCache& textures)
