@@ -2,6 +2,7 @@
 
 #include "GameOptions.h"
 #include "core/Device.h"
+#include "render/gl/AdCard.h"
 #include "render/gl/GlError.h"
 #include "render/gl/GlRenderer.h"
 #include "render/gl/SdlAudioSystem.h"
@@ -34,6 +35,8 @@ void GameWindow::Attach(Device& device) {
     device.Logs().Warning(std::string("no sound: ") + e.what());
   }
   renderer_ = &device.AddSystem(std::make_unique<GlRenderer>(device, *window_));
+  // Shows in a window last until the player sees the card out or skips it.
+  device.AddSystem(std::make_unique<AdCard>(device));
 }
 
 void GameWindow::CaptureNextFrame() {

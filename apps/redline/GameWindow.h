@@ -12,7 +12,7 @@ class SdlWindow;
 struct GameOptions;
 
 // The game's window: opened before the device (so it outlives the device's systems that draw
-// into it), then attached to the device as its input feed, sound output and renderer.
+// into it), then attached to the device as its input feed, sound output, renderer and ad card.
 class GameWindow {
  public:
   // Null with the reason when no window can be had (no display, no OpenGL 3.3 context).
