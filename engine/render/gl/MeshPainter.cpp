@@ -49,10 +49,11 @@ float Lit(vec3 n, float facing) {
   if (c.z >= 1.0) return 1.0;
   c.z -= 0.0008;
   if (uShadowMode == 1) return texture(uShadowMap, c);
+  // Nine linear taps, each a 2 x 2 comparison blend: an edge some four texels wide.
   float sum = 0.0;
-  for (float y = -1.5; y <= 1.5; y += 1.0)
-    for (float x = -1.5; x <= 1.5; x += 1.0) sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uTexel, c.z));
-  return sum / 16.0;
+  for (float y = -1.0; y <= 1.0; y += 1.0)
+    for (float x = -1.0; x <= 1.0; x += 1.0) sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uTexel, c.z));
+  return sum / 9.0;
 }
 
 void main() {
@@ -147,12 +148,7 @@ void MeshPainter::DrawShadowMap(const Matrix4x4& lightViewProjection) {
 void MeshPainter::Draw(Device& device, const CameraView& camera, int width, int height, const Color& sky) {
   stats_ = {};
   Collect(device, camera);
-  const DirectionalLight* sun = nullptr;
-  for (DirectionalLight* l : device.GetWorld().FindComponents<DirectionalLight>())
-    if (l->Enabled()) {
-      sun = l;
-      break;
-    }
+  const DirectionalLight* sun = DirectionalLight::Sun();  // the renderer holds the device's scope
   const ShadowQuality quality = device.Slot<QualitySettings>().Shadows();
   const bool shadows = sun && sun->castShadows && quality != ShadowQuality::Off && !bounds_.empty();
 
