@@ -5,6 +5,7 @@
 #include "audio/AudioTypes.h"
 #include "core/TypeRegistry.h"
 #include "driving/DrivingTypes.h"
+#include "garage/GarageTypes.h"
 #include "media/MediaTypes.h"
 #include "physics/Physics.h"
 #include "render/RenderTypes.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     RegisterDrivingTypes();
     RegisterServicesTypes();
     RegisterMediaTypes();
+    RegisterGarageTypes();
   });
 }
 
