@@ -1,0 +1,8 @@
+#pragma once
+
+namespace redline {
+
+// Registers the powers car's scene types.
+void RegisterPowersCarTypes();
+
+}  // namespace redline
