@@ -1,0 +1,47 @@
+#include "multiplayer/offlineCarSpawner.h"
+
+#include "core/LogSink.h"
+#include "core/SceneObject.h"
+#include "multiplayer/SelectedCarSpawn.h"
+#include "net/views/NetworkSystem.h"
+#include "render/Camera.h"
+
+namespace redline {
+
+void offlineCarSpawner::Describe(TypeBuilder<offlineCarSpawner>& t) {
+  t.Field("spawnPoints", &offlineCarSpawner::spawnPoints)
+      .Field("randomSpawn", &offlineCarSpawner::randomSpawn)
+      .Field("spawnIndex", &offlineCarSpawner::spawnIndex)
+      .Field("playerCamera", &offlineCarSpawner::playerCamera)
+      .Field("cameraOffset", &offlineCarSpawner::cameraOffset)
+      .Field("positionSmoothTime", &offlineCarSpawner::positionSmoothTime)
+      .Field("rotationLerpSpeed", &offlineCarSpawner::rotationLerpSpeed)
+      .Method("SpawnSelectedCar", &offlineCarSpawner::SpawnSelectedCar);
+}
+
+void offlineCarSpawner::OnFirstFrame() {
+  const RoomClient& client = NetworkSystem::Current().Client();
+  if (client.IsConnectedAndReady() && client.InRoom() && client.LocalPlayer().actor != 0) {
+    SpawnSelectedCar();
+  } else {
+    Log::Warning("[CarSpawner] Vorrel not ready or not local player.");
+  }
+}
+
+void offlineCarSpawner::SpawnSelectedCar() {
+  Transform& at = SelectedCarSpawn::SpawnTransform(*this, spawnPoints, randomSpawn, spawnIndex);
+  std::optional<SceneObject*> car = SelectedCarSpawn::CreateSelectedCar(at);
+  if (!car) return;
+  spawnedCar = Ref<SceneObject>::FromRaw(*car);
+  if (*car == nullptr) return;
+  if (Camera* camera = playerCamera.Get()) SelectedCarSpawn::PlaceCamera(*camera, **car, cameraOffset);
+}
+
+void offlineCarSpawner::OnAfterFrame() {
+  SceneObject* car = spawnedCar.Get();
+  Camera* camera = playerCamera.Get();
+  if (car == nullptr || camera == nullptr || !SelectedCarSpawn::OwnedHere(*car)) return;
+  SelectedCarSpawn::Follow(*camera, *car, cameraOffset, positionSmoothTime, rotationLerpSpeed, cameraVelocity);
+}
+
+}  // namespace redline
