@@ -1,5 +1,7 @@
 #include "net/views/NetworkView.h"
 
+#include <algorithm>
+
 #include "core/Device.h"
 #include "core/SceneObject.h"
 #include "net/views/NetworkSystem.h"
@@ -38,12 +40,13 @@ const std::vector<Ref<Component>>& NetworkView::Observed() {
     std::vector<Ref<Component>> fromCode = std::move(observed);
     observed.clear();
     for (const std::string& type : observedTypes) {
-      for (const auto& component : Object().Components()) {
-        if (component->TypeName() == type) {
-          observed.push_back(Ref<Component>(component));
-          break;
-        }
+      auto found = std::find_if(Object().Components().begin(), Object().Components().end(),
+                                [&](const auto& component) { return component->TypeName() == type; });
+      if (found == Object().Components().end()) {
+        GetDevice().Logs().Warning("[Network] " + Object().Name() + " observes " + type + ", which it does not have");
+        continue;
       }
+      observed.push_back(Ref<Component>(*found));
     }
     observed.insert(observed.end(), fromCode.begin(), fromCode.end());
   }

@@ -78,6 +78,17 @@ class ReportProbe : public RoomCallbacksComponent {
   void Note(const std::string& what) { GetDevice().Slot<ProbeJournal>().lines.push_back(Object().Name() + " " + what); }
 };
 
+// Hears raised events while enabled.
+class EventProbe : public RoomCallbacksComponent, public RoomEventListener {
+  REDLINE_COMPONENT(EventProbe)
+
+ public:
+  void OnEvent(uint8_t code, const Value& content, int32_t sender) override {
+    GetDevice().Slot<ProbeJournal>().lines.push_back(Object().Name() + " event " + std::to_string(code) + " " +
+                                                     content.AsString() + " from " + std::to_string(sender));
+  }
+};
+
 // Two or three devices in the menu scene, each with a board (scene view 5, as in the arena:
 // ids repeat from scene to scene) and the "Car" template.
 struct NetWorld : ::testing::Test {

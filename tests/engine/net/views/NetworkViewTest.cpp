@@ -239,5 +239,16 @@ TEST_F(NetWorld, ReportsReachTheEnabledTargetsInTheOrderTheyWereEnabled) {
                                                   "Third joined"}));
 }
 
+TEST_F(TwoPlayers, RaisedEventsReachTheEnabledListenersWithTheStampedSender) {
+  On(b, [&] {
+    Objects::Create("Ear").AddComponent<EventProbe>();
+    Objects::Create("Deaf").AddComponent<EventProbe>().SetEnabled(false);
+  });
+  On(a, [&] { Net(a).Client().SendEvent(7, Value("hi"), EventReceivers::Others, true); });
+  net.Step(3);
+  EXPECT_EQ(JournalOf(b, "Ear"), (std::vector<std::string>{"event 7 hi from 1"}));
+  EXPECT_TRUE(JournalOf(b, "Deaf").empty());
+}
+
 }  // namespace
 }  // namespace redline::testing
