@@ -1,11 +1,12 @@
 // The car shop: the carousel and its stand, buying with coins, renting with two completed
 // rewarded ads, the waits for the hub, disable and enable, and ad answers that outlive the shop.
-#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "ShopFixture.h"
 #include "core/Objects.h"
 #include "core/Time.h"
-#include "core/prefs/LocalPreferences.h"
 #include "core/text/DateTime.h"
 #include "core/text/TimeSpan.h"
 
@@ -17,6 +18,17 @@ using Strings = std::vector<std::string>;
 using State = AdShowCompletionState;
 
 constexpr const char* kNotEnough = "Not enough coins! Watch 2 ads to unlock";
+
+// Another component's listener on a shop button, added on its first frame as a click sound's is.
+class ClickSound : public Component {
+  REDLINE_COMPONENT(ClickSound)
+ public:
+  Ref<Button> button;
+  int clicks = 0;
+  void OnFirstFrame() override {
+    button->onClick.AddListener(*this, [this] { ++clicks; });
+  }
+};
 
 struct CarShop : ShopFixture {
   // The shop open over a ready hub.
@@ -151,8 +163,10 @@ TEST_F(CarShop, OnlyCompletedAdsCountAndTheSecondRentsTheCarForHalfAnHour) {
       EXPECT_FALSE(Visible("Buy"));
       const double end = h.Clock().UtcNow().AddMinutes(30).ToOleDate();
       EXPECT_NEAR(Hub().AdUnlockedCars().at("Hatch"), end, 1e-6);
-      // The rental's save flushed the store without the counter.
+      // Killed now, the phone comes back from the rental's flush: no count is left over in it.
+      d = &h.Relaunch(*d);
       EXPECT_FALSE(Prefs().HasKey("AdsWatched_Hatch"));
+      EXPECT_NE(Prefs().GetString("AdUnlockedCars").find("Hatch:"), std::string::npos);
     }
   }
 }
@@ -203,6 +217,95 @@ TEST_F(CarShop, ARentalThatRanOutShowsTheCarLockedAgainAndTheCountStartsOver) {
   WatchAd(State::Completed);
   EXPECT_TRUE(Logged(LogLevel::Info, "Watch 1 more ads to unlock Hatch."));
   EXPECT_FALSE(Hub().IsCarUnlocked(Car("Hatch")));
+}
+
+TEST_F(CarShop, DisablingAndEnablingHooksOnceAndLeavesOtherListenersOnTheButtons) {
+  Open(50);
+  ClickSound& sound = On([&]() -> ClickSound& { return Objects::Create("Sound").AddComponent<ClickSound>(); });
+  sound.button = Ref<Button>::FromRaw(&ButtonNamed("Next"));
+  h.Step();
+  SceneObject& shopObject = Shop().Object();
+  const std::size_t coinHandlers = On([] { return CarManager::OnCoinsChanged().Count(); });
+
+  const struct {
+    const char* name;
+    std::function<void(bool)> turn;
+  } ways[] = {
+      {"the component", [&](bool on) { On([&] { Shop().SetEnabled(on); }); }},
+      {"its object", [&](bool on) { On([&] { shopObject.SetActive(on); }); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.turn(false);
+    h.Step();
+    EXPECT_FALSE(Shop().IsSetup());
+    EXPECT_EQ(Stand().ChildCount(), 0u);
+    EXPECT_EQ(On([] { return CarManager::OnCoinsChanged().Count(); }), coinHandlers - 1);
+    EXPECT_EQ(ButtonNamed("Buy").onClick.CodeListenerCount(), 0u);
+    EXPECT_EQ(ButtonNamed("Next").onClick.CodeListenerCount(), 1u);  // the other component's
+
+    way.turn(true);
+    EXPECT_TRUE(Shop().IsSetup());
+    EXPECT_EQ(Stand().ChildCount(), 1u);
+    EXPECT_EQ(On([] { return CarManager::OnCoinsChanged().Count(); }), coinHandlers);
+    EXPECT_EQ(ButtonNamed("Next").onClick.CodeListenerCount(), 2u);
+    const int before = Shop().CurrentIndex();
+    const int soundsBefore = sound.clicks;
+    ASSERT_TRUE(Click("Next"));
+    EXPECT_EQ(Shop().CurrentIndex(), before + 1);  // one step, not two
+    EXPECT_EQ(sound.clicks, soundsBefore + 1);
+    ASSERT_TRUE(Click("Prev"));
+  }
+}
+
+TEST_F(CarShop, AnAdCompletedAfterTheShopClosedIsStillCreditedWithoutARedraw) {
+  const struct {
+    const char* name;
+    bool beforeTheLoadAnswers;
+    bool destroy;  // else only disabled
+  } cases[] = {
+      {"shop left before the load answered", true, true},
+      {"shop left while the ad played", false, true},
+      {"shop disabled while the ad played", false, false},
+  };
+  h.AddSceneText("Empty", R"({"objects": []})");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch();
+    Open(50);
+    ASSERT_TRUE(Click("Next"));
+    WatchAd(State::Completed);  // one ad counted already
+    Provider().ScriptShow(kRewarded, {.completeFrames = std::nullopt});  // the player is watching
+    const std::weak_ptr<Component> shop = Shop().weak_from_this();
+    const auto close = [&] {
+      if (c.destroy) {
+        On([&] { d->Scenes().LoadScene("Empty"); });
+      } else {
+        On([&] { Shop().SetEnabled(false); });
+      }
+    };
+    ASSERT_TRUE(Click("Buy"));
+    if (c.beforeTheLoadAnswers) close();
+    ASSERT_TRUE(h.RunUntil([&] { return Provider().CurrentShow() && Provider().CurrentShow()->started; }, 5));
+    if (!c.beforeTheLoadAnswers) close();
+    h.Step();
+    Provider().FinishShow(State::Completed);
+    AnswerAds();
+    h.Step();
+
+    EXPECT_TRUE(Hub().IsCarUnlocked(Car("Hatch")));
+    EXPECT_FALSE(Prefs().HasKey("AdsWatched_Hatch"));
+    EXPECT_TRUE(Logged(LogLevel::Info, "Hatch unlocked via ads!"));
+    EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0);
+    if (c.destroy) {
+      EXPECT_TRUE(shop.expired());  // the toolkit let go with the last answer
+    } else {
+      EXPECT_EQ(Stand().ChildCount(), 0u);  // no model built on a closed shop's stand
+      EXPECT_EQ(Text("Price"), kNotEnough);
+      On([&] { Shop().SetEnabled(true); });
+      EXPECT_EQ(Text("Price"), "Unlocked");
+    }
+  }
 }
 
 TEST_F(CarShop, OpenedBeforeTheHubIsReadyItShowsNothingUntilOnReadyThenStartsAtTheSelection) {
@@ -263,6 +366,18 @@ TEST_F(CarShop, WaitsThreeSecondsOfGameTimeForAHub) {
     EXPECT_EQ(d->Logs().Count(LogLevel::Error, "[CarShopUI] CarManager instance not found."), c.hubComes ? 0 : 1);
     EXPECT_EQ(ButtonNamed("Buy").onClick.CodeListenerCount(), c.hubComes ? 1u : 0u);
   }
+
+  // Closed and opened again during the wait, the shop waits once more, not twice at once.
+  Launch();
+  OpenShop();
+  h.Step(4);
+  On([&] { Shop().SetEnabled(false); });
+  h.Step();
+  On([&] { Shop().SetEnabled(true); });
+  h.Step(11);
+  EXPECT_FALSE(Logged(LogLevel::Error, "[CarShopUI] CarManager instance not found."));
+  h.Step(10);
+  EXPECT_EQ(d->Logs().Count(LogLevel::Error, "[CarShopUI] CarManager instance not found."), 1);
 }
 
 }  // namespace

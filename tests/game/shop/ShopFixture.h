@@ -11,6 +11,7 @@
 
 #include "ads/AdToolkit.h"
 #include "core/SceneManager.h"
+#include "core/prefs/LocalPreferences.h"
 #include "garage/CarManager.h"
 #include "garage/CarShopUI.h"
 #include "garage/GarageTypes.h"
