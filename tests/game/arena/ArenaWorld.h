@@ -17,6 +17,7 @@
 #include "net/views/NetworkView.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/RigidBody.h"
 #include "ui/Label.h"
 #include "ui/Slider.h"
 

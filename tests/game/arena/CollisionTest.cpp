@@ -112,6 +112,21 @@ TEST_F(TwoInPit, ADeadCarDealsNothingAndWithoutAHudTheRulesStillRun) {
   EXPECT_EQ(net.OutgoingCalls(a).back().method, "NotifyWinner");  // the loser's last word
 }
 
+TEST_F(TwoInPit, ARealCrashDealsDamageFromTheSpeedBeforeTheImpact) {
+  StartMatch({&a, &b}, "Pit");
+  std::vector<int32_t> cars = CreateCars({&a, &b});  // 10 m apart on x, each a unit box
+  RigidBody& mine = *Net(a).FindView(cars[0])->GetComponent<RigidBody>();
+  On(a, [&] { mine.SetVelocity({12, 0, 0}); });
+  a.GetRandom().InjectInt(13);
+  const std::size_t before = net.OutgoingCalls(a).size();
+  ASSERT_TRUE(net.RunUntil([&] { return a.Logs().Contains("Impact Speed: "); }, 60));
+  EXPECT_TRUE(a.Logs().Contains(LogLevel::Info, "Impact Speed: 12"));
+  ASSERT_EQ(net.OutgoingCalls(a).size(), before + 1);
+  EXPECT_EQ(net.OutgoingCalls(a).back().method, "TakeDamage");
+  EXPECT_EQ(net.OutgoingCalls(a).back().arguments.at(0).AsInt32(), 13);
+  ASSERT_TRUE(net.RunUntil([&] { return Health(b, cars[1])->CurrentHealth() == 87; }, 20));
+}
+
 TEST_F(ArenaWorld, TheFirstLiveHudIsTheInstanceAndAReloadReplacesIt) {
   net.Devices().AddSceneText("TwoHuds", R"({"objects": [)" + HudObjects() + ", " + HudObjects("second") + "]}");
   Device& a = AddPlayer("a");
