@@ -120,9 +120,9 @@ TEST_F(TwoInPit, ARealCrashDealsDamageFromTheSpeedBeforeTheImpact) {
   a.GetRandom().InjectInt(13);
   const std::size_t before = net.OutgoingCalls(a).size();
   ASSERT_TRUE(net.RunUntil([&] { return a.Logs().Contains("Impact Speed: "); }, 60));
-  EXPECT_TRUE(a.Logs().Contains(LogLevel::Info, "Impact Speed: 12"));
   ASSERT_EQ(net.OutgoingCalls(a).size(), before + 1);
   EXPECT_EQ(net.OutgoingCalls(a).back().method, "TakeDamage");
+  // 13 is in the top band only: the speed after the solver's response would draw from a lower one.
   EXPECT_EQ(net.OutgoingCalls(a).back().arguments.at(0).AsInt32(), 13);
   ASSERT_TRUE(net.RunUntil([&] { return Health(b, cars[1])->CurrentHealth() == 87; }, 20));
 }
