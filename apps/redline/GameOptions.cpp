@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "online/client/ServiceUrl.h"
+
 namespace redline {
 
 const char* GameOptions::HelpText() {
   return "usage: redline [--headless] [--scene NAME] [--frames N] [--frame-time S]\n"
-         "               [--data-dir DIR] [--culture NAME] [--screenshot FILE] [--help]\n"
+         "               [--data-dir DIR] [--culture NAME] [--screenshot FILE]\n"
+         "               [--rooms HOST:PORT | --rooms-port P] [--services URL | --services-port P] [--help]\n"
          "  --headless       run without a window\n"
          "  --scene NAME     the first scene (assets/scenes/NAME.json; default MainMenu)\n"
          "  --frames N       run N frames, then exit (default: until the game quits)\n"
@@ -16,6 +19,14 @@ const char* GameOptions::HelpText() {
          "  --data-dir DIR   where preferences and caches live (default: ~/.local/share/redline)\n"
          "  --culture NAME   the device culture, such as en-US, de-DE, tr-TR (default en-US)\n"
          "  --screenshot F   with --frames N, save the last frame as a PNG file (needs a window)\n"
+         "  --rooms H:P      play on the room server at H:P (default: the game's own, on loopback)\n"
+         "  --services URL   use the player-services backend at URL (https, or http to loopback;\n"
+         "                   default: the game's own, on loopback)\n"
+         "  --rooms-port P   where the game's own room server listens or is found (default 5055;\n"
+         "                   0 lets the system choose; with --frames N the default is 0)\n"
+         "  --services-port P  likewise for the game's own backend (default 5056)\n"
+         "Without --rooms and --services the game starts both servers on 127.0.0.1, or joins\n"
+         "those another redline started there; SIGINT and SIGTERM stop it cleanly.\n"
          "  --help           this text\n";
 }
 
@@ -25,6 +36,27 @@ std::filesystem::path GameOptions::DefaultDataDir() {
     return std::filesystem::path(home) / ".local" / "share" / "redline";
   return std::filesystem::current_path() / "redline-data";
 }
+
+std::uint16_t GameOptions::EmbeddedRoomsPort() const {
+  if (roomsPort) return *roomsPort;
+  return frames ? 0 : kRoomsPort;
+}
+
+std::uint16_t GameOptions::EmbeddedServicesPort() const {
+  if (servicesPort) return *servicesPort;
+  return frames ? 0 : kServicesPort;
+}
+
+namespace {
+
+std::optional<std::uint16_t> ParsePort(const std::string& text) {
+  unsigned value = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || p != text.data() + text.size() || value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
 
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
   GameOptions o;
@@ -79,10 +111,44 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--rooms") {
+      if (!value(v)) return std::nullopt;
+      const auto colon = v.rfind(':');
+      const auto port = colon == std::string::npos ? std::nullopt : ParsePort(v.substr(colon + 1));
+      if (colon == 0 || !port || *port == 0) {
+        error = "--rooms takes HOST:PORT";
+        return std::nullopt;
+      }
+      o.rooms = RoomsAddress{v.substr(0, colon), *port};
+    } else if (a == "--services") {
+      if (!value(v)) return std::nullopt;
+      std::string why;
+      const auto url = ServiceUrl::Parse(v, &why);
+      if (!url) {
+        error = "--services " + v + ": " + why;
+        return std::nullopt;
+      }
+      o.servicesUrl = url->Text();
+    } else if (a == "--rooms-port" || a == "--services-port") {
+      if (!value(v)) return std::nullopt;
+      const auto port = ParsePort(v);
+      if (!port) {
+        error = a + " takes a port from 0 to 65535";
+        return std::nullopt;
+      }
+      (a == "--rooms-port" ? o.roomsPort : o.servicesPort) = *port;
     } else {
       error = "unknown flag " + a;
       return std::nullopt;
     }
+  }
+  if (o.rooms && o.roomsPort) {
+    error = "--rooms-port is for the game's own room server; --rooms names another";
+    return std::nullopt;
+  }
+  if (o.servicesUrl && o.servicesPort) {
+    error = "--services-port is for the game's own backend; --services names another";
+    return std::nullopt;
   }
   if (!o.screenshot.empty() && !o.frames) {
     error = "--screenshot needs --frames N";

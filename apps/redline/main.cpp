@@ -1,23 +1,25 @@
-// The game: a window when a display is there, headless otherwise; loads the first scene and runs frames.
+// The game: a window when a display is there, headless otherwise; the room server and the
+// player-services backend inside it unless named; loads the first scene and runs frames.
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "AllTypes.h"
+#include "DeviceSetup.h"
+#include "EmbeddedServers.h"
 #include "GameOptions.h"
 #include "GameWindow.h"
+#include "OnlineCheckIn.h"
+#include "PlayerDirectory.h"
+#include "StopSignals.h"
 #include "core/Device.h"
 #include "core/text/Culture.h"
 
-namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace redline;
+  StopSignals stopSignals;
   std::string error;
   auto options = GameOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -31,6 +33,13 @@ int main(int argc, char** argv) {
   if (!Culture::Find(options->culture)) {
     std::cerr << "redline: unknown culture " << options->culture << "\n";
     return 2;
+  }
+  std::optional<PlayerDirectory> player;
+  try {
+    player.emplace(options->dataDir);
+  } catch (const std::exception& e) {
+    std::cerr << "redline: " << e.what() << "\n";
+    return 1;
   }
   // Opened before the device: the device's drawing systems must go before their window.
   std::unique_ptr<GameWindow> window;
@@ -46,10 +55,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Made before the device so that they stop after it; started once its log can tell how.
+  std::optional<EmbeddedServers> servers;
+
   RegisterAllTypes();
   DeviceOptions d;
   d.name = "redline";
-  d.dataDirectory = options->dataDir;
+  d.dataDirectory = player->Path();
   d.culture = options->culture;
   d.echoLog = true;
   // Developers point the game at another asset tree without rebuilding.
@@ -57,9 +69,32 @@ int main(int argc, char** argv) {
   d.randomSeed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Device device(d);
   if (window) window->Attach(device);
-  // The embedded room server and player-services backend start here, on loopback, when no
-  // --rooms and --services are named; the device's clients are pointed at them before the
-  // first scene loads.
+  if (player->IsShared())
+    device.Logs().Info("Another redline plays from " + options->dataDir.string() + "; this one plays from " +
+                       player->Path().string());
+  try {
+    EmbeddedServers::Options embedded;
+    embedded.rooms = !options->rooms;
+    embedded.services = !options->servicesUrl;
+    embedded.roomsPort = options->EmbeddedRoomsPort();
+    embedded.servicesPort = options->EmbeddedServicesPort();
+    // One backend database for every player of this data folder.
+    embedded.dataDir = options->dataDir / "servers";
+    servers.emplace(embedded, [&device](const std::string& line) { device.Logs().Info(line); });
+    ServerEndpoints endpoints;
+    if (options->rooms) {
+      endpoints.roomsHost = options->rooms->host;
+      endpoints.roomsPort = options->rooms->port;
+    } else {
+      endpoints.roomsPort = servers->RoomsPort();
+    }
+    endpoints.servicesUrl = options->servicesUrl.value_or("http://127.0.0.1:" + std::to_string(servers->ServicesPort()));
+    DeviceSetup::AddTo(device, endpoints);
+    OnlineCheckIn::Start(device);
+  } catch (const std::exception& e) {
+    std::cerr << "redline: " << e.what() << "\n";
+    return 1;
+  }
   try {
     device.Scenes().LoadNow(options->scene);
   } catch (const std::exception& e) {
@@ -67,14 +102,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   // A counted or fixed-step run goes as fast as it can; an open-ended one keeps to real time.
   const bool paced = !options->frames && !options->fixedFrameTime;
   const auto frameBudget = std::chrono::duration<double>(options->frameTime);
   auto last = std::chrono::steady_clock::now();
   for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
-    if (stopRequested || device.App().QuitRequested()) break;
+    if (stopSignals.Received() || device.App().QuitRequested()) break;
     float dt = options->frameTime;
     if (paced) {
       std::this_thread::sleep_until(last + frameBudget);

@@ -1,0 +1,42 @@
+#include "DeviceSetup.h"
+
+#include "ads/AdToolkit.h"
+#include "audio/AudioMixer.h"
+#include "core/Device.h"
+#include "core/Errors.h"
+#include "input/InputSystem.h"
+#include "media/ReachabilityMonitor.h"
+#include "net/transport/EnetTransport.h"
+#include "net/views/NetworkSystem.h"
+#include "online/services/HttpPlayerServices.h"
+#include "physics/PhysicsWorld.h"
+#include "services/AdSettings.h"
+#include "ui/UiEventSystem.h"
+
+namespace redline {
+
+void DeviceSetup::AddTo(Device& device, const ServerEndpoints& servers) {
+  InputSystem::Of(device);
+  UiEventSystem::Of(device);
+  PhysicsWorld::Of(device);
+  AudioMixer::Of(device);
+  // Only reachability of the media systems: downloads' HttpResult and the player-services
+  // client's HttpResult are two classes of one name, and linked into one program their inline
+  // members would stand in for each other. MediaSystems::AddTo goes here once one is renamed.
+  if (!device.FindSystem<ReachabilityMonitor>()) device.AddSystem(std::make_unique<ReachabilityMonitor>());
+  AdSettings::Install(AdToolkit::Of(device));
+
+  HttpPlayerServices::Options services;
+  services.baseUrl = servers.servicesUrl;
+  // The cached session sits beside the preferences: one player per data folder.
+  services.cacheDirectory = device.DataDirectory();
+  HttpPlayerServices::Install(device, services);
+
+  auto transport = EnetTransport::CreateClient();
+  if (!transport) throw PlatformError("cannot make a network client host");
+  NetworkSystem& network = NetworkSystem::Install(device, std::move(transport));
+  network.Settings().host = servers.roomsHost;
+  network.Settings().port = servers.roomsPort;
+}
+
+}  // namespace redline
