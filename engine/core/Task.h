@@ -133,9 +133,24 @@ struct TaskPromiseBase {
   void unhandled_exception() noexcept { state->Fail(std::current_exception()); }
 };
 
+// A task belongs to the component whose member coroutine it is; a free coroutine belongs to
+// the component whose callback is running when it starts.
+template <class First>
+std::weak_ptr<Component> OwnerOf(First& first, bool& owned) {
+  using Plain = std::remove_cvref_t<First>;
+  if constexpr (std::is_base_of_v<Component, Plain>) {
+    owned = true;
+    return const_cast<Plain&>(first).weak_from_this();
+  } else {
+    return CurrentOwner(owned);
+  }
+}
+
 template <class T>
 struct TaskPromise : TaskPromiseBase<T> {
   TaskPromise();
+  template <class First, class... Rest>
+  explicit TaskPromise(First& first, Rest&...);
   ~TaskPromise();
   Task<T> get_return_object();
   void return_value(T v) { this->state->Succeed(std::move(v)); }
@@ -144,6 +159,11 @@ struct TaskPromise : TaskPromiseBase<T> {
 template <>
 struct TaskPromise<void> : TaskPromiseBase<void> {
   TaskPromise();
+  template <class First, class... Rest>
+  explicit TaskPromise(First& first, Rest&...) {
+    owner = OwnerOf(first, owned);
+    if (runner) runner->Register(std::coroutine_handle<TaskPromise>::from_promise(*this));
+  }
   ~TaskPromise();
   Task<void> get_return_object();
   void return_void() { state->Succeed(); }
@@ -263,6 +283,13 @@ namespace detail {
 template <class T>
 TaskPromise<T>::TaskPromise() {
   this->owner = CurrentOwner(this->owned);
+  if (this->runner) this->runner->Register(std::coroutine_handle<TaskPromise>::from_promise(*this));
+}
+
+template <class T>
+template <class First, class... Rest>
+TaskPromise<T>::TaskPromise(First& first, Rest&...) {
+  this->owner = OwnerOf(first, this->owned);
   if (this->runner) this->runner->Register(std::coroutine_handle<TaskPromise>::from_promise(*this));
 }
 

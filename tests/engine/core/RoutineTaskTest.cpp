@@ -234,6 +234,21 @@ TEST_F(Fixture, ContinuationsOfADestroyedComponentAreDropped) {
   EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0);
 }
 
+TEST_F(Fixture, AMemberTaskBelongsToItsComponentNotToTheCallerWhoseCallbackStartedIt) {
+  TaskCompletionSource<int> source = With([] { return TaskCompletionSource<int>(); });
+  Awaiter* hub = With([&] { return &Objects::Create("hub").AddComponent<Awaiter>(); });
+  With([&] {
+    CurrentComponentScope callerScope(r);  // the caller, e.g. a shop button, goes away
+    hub->RunTask(hub->Wait(source.GetTask()));
+    Objects::Destroy(r->Object());
+  });
+  h.Step();
+  With([&] { source.SetResult(4); });
+  h.Step(2);
+  EXPECT_TRUE(j.Has("continued"));
+  EXPECT_EQ(hub->value, 4);
+}
+
 TEST_F(Fixture, StaticEventsRaiseOverASnapshotAndDropDeadOwners) {
   StaticEvent<int> event;
   std::vector<std::string> calls;
