@@ -6,7 +6,12 @@
 #include "core/TypeRegistry.h"
 #include "driving/DrivingTypes.h"
 #include "garage/GarageTypes.h"
+#include "garage/ShopTypes.h"
+#include "driving/PowersCarTypes.h"
+#include "arena/ArenaTypes.h"
 #include "media/MediaTypes.h"
+#include "multiplayer/MultiplayerTypes.h"
+#include "net/views/NetTypes.h"
 #include "physics/Physics.h"
 #include "render/RenderTypes.h"
 #include "services/ServicesTypes.h"
@@ -26,6 +31,11 @@ void RegisterAllTypes() {
     RegisterServicesTypes();
     RegisterMediaTypes();
     RegisterGarageTypes();
+    RegisterNetTypes();
+    RegisterMultiplayerTypes();
+    RegisterShopTypes();
+    RegisterPowersCarTypes();
+    RegisterArenaTypes();
   });
 }
 

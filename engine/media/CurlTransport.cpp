@@ -90,8 +90,8 @@ void CurlTransport::Cancel(std::uint64_t id) {
   transfers_.erase(it);
 }
 
-std::vector<HttpResult> CurlTransport::Poll() {
-  std::vector<HttpResult> done = std::move(failedToStart_);
+std::vector<TransportResult> CurlTransport::Poll() {
+  std::vector<TransportResult> done = std::move(failedToStart_);
   failedToStart_.clear();
   if (transfers_.empty()) return done;
   int running = 0;
@@ -101,7 +101,7 @@ std::vector<HttpResult> CurlTransport::Poll() {
     if (msg->msg != CURLMSG_DONE) continue;
     Transfer* t = nullptr;
     curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-    HttpResult r;
+    TransportResult r;
     r.id = t->id;
     const CURLcode code = msg->data.result;
     if (code == CURLE_OK) {

@@ -19,7 +19,7 @@ class CurlTransport : public HttpTransport {
 
   void Start(const HttpTransfer& transfer) override;
   void Cancel(std::uint64_t id) override;
-  std::vector<HttpResult> Poll() override;
+  std::vector<TransportResult> Poll() override;
 
   std::size_t Running() const { return transfers_.size(); }
 
@@ -28,7 +28,7 @@ class CurlTransport : public HttpTransport {
  private:
   void* multi_;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
-  std::vector<HttpResult> failedToStart_;
+  std::vector<TransportResult> failedToStart_;
 };
 
 }  // namespace redline

@@ -26,7 +26,7 @@ void DownloadSystem::Abort(detail::DownloadState& state) {
 }
 
 void DownloadSystem::Pump(Device&) {
-  for (const HttpResult& r : transport_->Poll()) {
+  for (const TransportResult& r : transport_->Poll()) {
     auto it = inFlight_.find(r.id);
     if (it == inFlight_.end()) continue;  // aborted meanwhile
     auto state = it->second;
@@ -35,7 +35,7 @@ void DownloadSystem::Pump(Device&) {
   }
 }
 
-void DownloadSystem::Finish(detail::DownloadState& s, const HttpResult& r) {
+void DownloadSystem::Finish(detail::DownloadState& s, const TransportResult& r) {
   s.status = r.status;
   if (!r.error.empty()) return s.Finish(false, r.error);
   if (r.status < 200 || r.status > 299) return s.Finish(false, "HTTP error " + std::to_string(r.status));

@@ -35,7 +35,7 @@ class DownloadSystem : public DeviceSystem {
   void Abort(detail::DownloadState& state);
 
  private:
-  void Finish(detail::DownloadState& state, const HttpResult& result);
+  void Finish(detail::DownloadState& state, const TransportResult& result);
   void AbortAll(const char* why);
 
   std::unique_ptr<HttpTransport> transport_;

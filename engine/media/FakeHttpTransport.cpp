@@ -7,7 +7,7 @@ namespace redline {
 void FakeHttpTransport::Start(const HttpTransfer& transfer) {
   requested_.push_back(transfer.url);
   if (auto it = canned_.find(transfer.url); it != canned_.end()) {
-    HttpResult r = it->second;
+    TransportResult r = it->second;
     r.id = transfer.id;
     if (r.error.empty() && r.body.size() > transfer.limits.maxBytes) {
       r.body.clear();
@@ -22,17 +22,17 @@ void FakeHttpTransport::Start(const HttpTransfer& transfer) {
 void FakeHttpTransport::Cancel(std::uint64_t id) {
   const auto before = pending_.size() + answered_.size();
   std::erase_if(pending_, [&](const HttpTransfer& t) { return t.id == id; });
-  std::erase_if(answered_, [&](const HttpResult& r) { return r.id == id; });
+  std::erase_if(answered_, [&](const TransportResult& r) { return r.id == id; });
   if (pending_.size() + answered_.size() != before) ++cancelled_;
 }
 
-std::vector<HttpResult> FakeHttpTransport::Poll() {
-  std::vector<HttpResult> out = std::move(answered_);
+std::vector<TransportResult> FakeHttpTransport::Poll() {
+  std::vector<TransportResult> out = std::move(answered_);
   answered_.clear();
   return out;
 }
 
-bool FakeHttpTransport::Answer(const std::string& url, HttpResult result) {
+bool FakeHttpTransport::Answer(const std::string& url, TransportResult result) {
   auto it = std::find_if(pending_.begin(), pending_.end(), [&](const HttpTransfer& t) { return url.empty() || t.url == url; });
   if (it == pending_.end()) return false;
   result.id = it->id;
@@ -46,15 +46,15 @@ bool FakeHttpTransport::Answer(const std::string& url, HttpResult result) {
 }
 
 bool FakeHttpTransport::Respond(const std::string& url, long status, std::string body) {
-  return Answer(url, HttpResult{0, status, std::move(body), {}});
+  return Answer(url, TransportResult{0, status, std::move(body), {}});
 }
 
 bool FakeHttpTransport::Fail(const std::string& url, std::string error) {
-  return Answer(url, HttpResult{0, 0, {}, std::move(error)});
+  return Answer(url, TransportResult{0, 0, {}, std::move(error)});
 }
 
 void FakeHttpTransport::Serve(const std::string& url, long status, std::string body) {
-  canned_[url] = HttpResult{0, status, std::move(body), {}};
+  canned_[url] = TransportResult{0, status, std::move(body), {}};
 }
 
 }  // namespace redline

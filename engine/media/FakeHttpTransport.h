@@ -14,7 +14,7 @@ class FakeHttpTransport : public HttpTransport {
  public:
   void Start(const HttpTransfer& transfer) override;
   void Cancel(std::uint64_t id) override;
-  std::vector<HttpResult> Poll() override;
+  std::vector<TransportResult> Poll() override;
 
   // Transfers started and not yet answered or cancelled, oldest first.
   const std::vector<HttpTransfer>& Pending() const { return pending_; }
@@ -29,11 +29,11 @@ class FakeHttpTransport : public HttpTransport {
   void Serve(const std::string& url, long status, std::string body);
 
  private:
-  bool Answer(const std::string& url, HttpResult result);
+  bool Answer(const std::string& url, TransportResult result);
 
   std::vector<HttpTransfer> pending_;
-  std::vector<HttpResult> answered_;
-  std::map<std::string, HttpResult> canned_;
+  std::vector<TransportResult> answered_;
+  std::map<std::string, TransportResult> canned_;
   std::vector<std::string> requested_;
   int cancelled_ = 0;
 };

@@ -21,7 +21,7 @@ struct HttpTransfer {
 };
 
 // The outcome of one transfer. `error` is empty when a response arrived (any status).
-struct HttpResult {
+struct TransportResult {
   std::uint64_t id = 0;
   long status = 0;
   std::string body;
@@ -35,7 +35,7 @@ class HttpTransport {
   virtual ~HttpTransport() = default;
   virtual void Start(const HttpTransfer& transfer) = 0;
   virtual void Cancel(std::uint64_t id) = 0;
-  virtual std::vector<HttpResult> Poll() = 0;
+  virtual std::vector<TransportResult> Poll() = 0;
 };
 
 }  // namespace redline
