@@ -5,7 +5,7 @@
 #include "core/Device.h"
 #include "core/Errors.h"
 #include "input/InputSystem.h"
-#include "media/ReachabilityMonitor.h"
+#include "media/MediaSystems.h"
 #include "net/transport/EnetTransport.h"
 #include "net/views/NetworkSystem.h"
 #include "online/services/HttpPlayerServices.h"
@@ -20,10 +20,7 @@ void DeviceSetup::AddTo(Device& device, const ServerEndpoints& servers) {
   UiEventSystem::Of(device);
   PhysicsWorld::Of(device);
   AudioMixer::Of(device);
-  // Only reachability of the media systems: downloads' HttpResult and the player-services
-  // client's HttpResult are two classes of one name, and linked into one program their inline
-  // members would stand in for each other. MediaSystems::AddTo goes here once one is renamed.
-  if (!device.FindSystem<ReachabilityMonitor>()) device.AddSystem(std::make_unique<ReachabilityMonitor>());
+  MediaSystems::AddTo(device);
   AdSettings::Install(AdToolkit::Of(device));
 
   HttpPlayerServices::Options services;
