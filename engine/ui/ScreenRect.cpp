@@ -15,7 +15,7 @@ void ScreenRect::Describe(TypeBuilder<ScreenRect>& t) {
 }
 
 void ScreenRect::OnCreated() {
-  anchored_ = anchoredPosition;
+  SyncFromTransform();
   Apply();
 }
 
@@ -47,10 +47,17 @@ Vector2 ScreenRect::AnchorReference() const {
 }
 
 // Someone wrote the transform directly: the anchored position follows.
+// Until the first layout the field holds the anchored position (as the scene file set it): a
+// parent laid out before this rect's own creation must not take it from the transform.
 void ScreenRect::SyncFromTransform() const {
   const Transform& t = GetTransform();
-  if (synced_ && t.Version() == syncedVersion_) return;
-  if (synced_) anchored_ = t.LocalPosition().XY() - AnchorReference();
+  if (!synced_) {
+    anchored_ = anchoredPosition;
+  } else if (t.Version() == syncedVersion_) {
+    return;
+  } else {
+    anchored_ = t.LocalPosition().XY() - AnchorReference();
+  }
   syncedVersion_ = t.Version();
   synced_ = true;
 }

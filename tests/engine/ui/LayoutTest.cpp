@@ -115,3 +115,31 @@ TEST_F(Layout, AWorldCanvasIsHitThroughItsCamera) {
 
 }  // namespace
 }  // namespace redline::testing
+
+namespace redline::testing {
+namespace {
+
+// A root canvas fits itself to the screen while its children are still being created; their
+// anchored positions from the file must survive that, also under a plain parent object.
+TEST_F(Layout, AnchoredPositionsFromASceneFileSurviveTheCanvasFittingItself) {
+  const std::string button = R"({"name": "B", "components": [
+      {"type": "ScreenRect", "fields": {"anchoredPosition": [120, -40], "sizeDelta": [100, 30]}},
+      {"type": "Image"}, {"type": "Button"}]})";
+  h.AddSceneText("Menu", R"({"objects": [
+      {"name": "C", "components": [{"type": "ScreenRect"}, {"type": "Canvas"}], "children": [)" + button + R"(]},
+      {"name": "Car", "children": [
+        {"name": "CarCanvas", "components": [{"type": "ScreenRect"}, {"type": "Canvas"}], "children": [)" +
+                                  button + R"(]}]}]})");
+  h.LoadScene(d, "Menu");
+  With([&] {
+    for (SceneObject* canvasObject : {Harness::FindObject(d, "C"), Harness::FindObject(d, "CarCanvas")}) {
+      ASSERT_NE(canvasObject, nullptr);
+      ScreenRect* r = canvasObject->FindChild("B")->GetComponent<ScreenRect>();
+      EXPECT_EQ(r->AnchoredPosition(), Vector2(120, -40)) << canvasObject->Name();
+      EXPECT_EQ(r->ScreenCenter(), Vector2(400 + 120, 300 - 40)) << canvasObject->Name();
+    }
+  });
+}
+
+}  // namespace
+}  // namespace redline::testing
