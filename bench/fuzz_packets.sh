@@ -8,11 +8,12 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${2:-$repo/build-fuzz}"
 case "$seconds" in ''|*[!0-9]*) echo "seconds must be a whole number" >&2; exit 2 ;; esac
 
+mkdir -p "$build"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DREDLINE_NET_FUZZ=ON >"$build.configure.log" 2>&1 \
-  || { echo "configure failed, see $build.configure.log" >&2; exit 2; }
-cmake --build "$build" --target net_packet_fuzz -j 4 >"$build.build.log" 2>&1 \
-  || { echo "build failed, see $build.build.log" >&2; exit 2; }
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DREDLINE_NET_FUZZ=ON >"$build/configure.log" 2>&1 \
+  || { echo "configure failed, see $build/configure.log" >&2; exit 2; }
+cmake --build "$build" --target net_packet_fuzz -j 4 >"$build/build.log" 2>&1 \
+  || { echo "build failed, see $build/build.log" >&2; exit 2; }
 
 fuzzer="$(find "$build" -name net_packet_fuzz -type f -perm -u+x | head -n 1)"
 corpus="$build/fuzz-corpus"
