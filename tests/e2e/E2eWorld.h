@@ -34,7 +34,7 @@ struct E2eWorld : ::testing::Test {
   Device& Player(const std::string& name, const std::string& car) {
     Device& d = net.AddDevice(name);
     FakePlayerServices::Install(d);
-    d.Preferences().SetString("UnlockedCars", "Sedan,Coupe,Roadster");
+    d.Preferences().SetString("UnlockedCars", "Sedan|Coupe|Roadster");
     d.Preferences().SetString("SelectedCar", car);
     d.Preferences().SetInt("IsFirstTime", 1);
     return d;
