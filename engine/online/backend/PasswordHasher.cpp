@@ -27,10 +27,11 @@ class WipedCopy {
 }  // namespace
 
 PasswordHasher::PasswordHasher(ServicesOptions::PasswordCost cost, unsigned workers, std::size_t queueLimit)
-    : cost(cost), queueLimit(std::max<std::size_t>(queueLimit, 1)) {
+    : queueLimit(std::max<std::size_t>(queueLimit, 1)) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
   if (workers == 0) workers = std::clamp(std::thread::hardware_concurrency(), 1u, 12u);
-  for (unsigned i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < workers; ++i) processes.push_back(std::make_unique<HashProcess>(cost));
+  for (auto& process : processes) threads.emplace_back([this, &process = *process] { Work(process); });
   char decoy[16];
   randombytes_buf(decoy, sizeof decoy);
   decoyHash = Hash(std::string_view(decoy, sizeof decoy));
@@ -45,9 +46,9 @@ PasswordHasher::~PasswordHasher() {
   for (auto& thread : threads) thread.join();
 }
 
-void PasswordHasher::Work() {
+void PasswordHasher::Work(HashProcess& process) {
   for (;;) {
-    std::packaged_task<void()> job;
+    std::packaged_task<void(HashProcess&)> job;
     {
       std::unique_lock lock(mutex);
       wake.wait(lock, [&] { return stopping || !jobs.empty(); });
@@ -55,12 +56,12 @@ void PasswordHasher::Work() {
       job = std::move(jobs.front());
       jobs.pop_front();
     }
-    job();
+    job(process);
   }
 }
 
-void PasswordHasher::Run(std::function<void()> work) {
-  std::packaged_task<void()> job(std::move(work));
+void PasswordHasher::Run(std::function<void(HashProcess&)> work) {
+  std::packaged_task<void(HashProcess&)> job(std::move(work));
   auto done = job.get_future();
   {
     std::lock_guard lock(mutex);
@@ -73,19 +74,16 @@ void PasswordHasher::Run(std::function<void()> work) {
 
 std::string PasswordHasher::Hash(std::string_view password) {
   WipedCopy copy(password);
-  char out[crypto_pwhash_STRBYTES];
-  int status = -1;
-  Run([&] {
-    status = crypto_pwhash_str(out, copy.Text().data(), copy.Text().size(), cost.opsLimit, cost.memLimit);
-  });
-  if (status != 0) throw std::runtime_error("password hashing failed");
-  return out;
+  std::optional<std::string> hash;
+  Run([&](HashProcess& process) { hash = process.Hash(copy.Text()); });
+  if (!hash) throw std::runtime_error("password hashing failed");
+  return *hash;
 }
 
 bool PasswordHasher::Verify(const std::string& hash, std::string_view password) {
   WipedCopy copy(password);
   bool match = false;
-  Run([&] { match = crypto_pwhash_str_verify(hash.c_str(), copy.Text().data(), copy.Text().size()) == 0; });
+  Run([&](HashProcess& process) { match = process.Verify(hash, copy.Text()); });
   return match;
 }
 
