@@ -93,7 +93,12 @@ TEST(BackendServer, RequestLogCarriesNoPasswordTokenOrQuery) {
   backend.SignIn("Logged", "Wrong#Pass1");
   backend.Call("POST", "/v1/sessions/refresh", json{{"refresh_token", up.body["refresh_token"]}});
   backend.Call("GET", "/v1/leaderboards/PlayTimeLeaderboard/scores?limit=7", {}, access);
+  // The server logs a request after its answer is sent, so the last line can trail the answer.
   auto lines = backend.LogLines();
+  for (int i = 0; i < 400 && lines.size() < 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lines = backend.LogLines();
+  }
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "POST /v1/players/signup 200");
   for (const auto& line : lines) {
