@@ -46,25 +46,12 @@ std::vector<std::uint8_t> DotCoverage() {
 }  // namespace
 
 ParticlePainter::ParticlePainter(const GlApi& gl)
-    : gl_(gl), shader_(gl, kVertex, kFragment), dot_(gl, kDot, kDot, GlTexture::Format::Coverage, DotCoverage().data()) {
-  gl.GenVertexArrays(1, &vao_);
-  gl.GenBuffers(1, &vbo_);
-  gl.BindVertexArray(vao_);
-  gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-  gl.EnableVertexAttribArray(1);
-  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-  gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-  gl.BindVertexArray(0);
-}
+    : gl_(gl),
+      shader_(gl, kVertex, kFragment),
+      dot_(gl, kDot, kDot, GlTexture::Format::Coverage, DotCoverage().data()),
+      array_(gl) {}
 
-ParticlePainter::~ParticlePainter() {
-  gl_.DeleteBuffers(1, &vbo_);
-  gl_.DeleteVertexArrays(1, &vao_);
-}
+ParticlePainter::~ParticlePainter() = default;
 
 void ParticlePainter::Draw(Device& device, const CameraView& camera) {
   sprites_.clear();
@@ -104,12 +91,9 @@ void ParticlePainter::Draw(Device& device, const CameraView& camera) {
   shader_.Set("uViewProjection", camera.viewProjection);
   shader_.Set("uTexture", 0);
   dot_.Bind(0);
-  gl_.BindVertexArray(vao_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+  array_.BindAndUpload(vertices_);
   gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  gl_.BindVertexArray(0);
+  array_.Unbind();
   gl_.Disable(GL_BLEND);
   gl_.DepthMask(GL_TRUE);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "render/gl/CameraView.h"
+#include "render/gl/ColourVertexArray.h"
 #include "render/gl/GlApi.h"
 #include "render/gl/GlTexture.h"
 #include "render/gl/ShaderProgram.h"
@@ -26,9 +27,7 @@ class ParticlePainter {
   int LastCount() const { return lastCount_; }
 
  private:
-  struct Vertex {
-    float x, y, z, u, v, r, g, b, a;
-  };
+  using Vertex = ColourVertexArray::Vertex;
   struct Sprite {
     Vector3 position;
     float size;
@@ -38,8 +37,7 @@ class ParticlePainter {
   const GlApi& gl_;
   ShaderProgram shader_;
   GlTexture dot_;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
+  ColourVertexArray array_;
   std::vector<Sprite> sprites_;
   std::vector<Vertex> vertices_;
   int lastCount_ = 0;

@@ -26,25 +26,9 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); })";
 }  // namespace
 
-UiBatch::UiBatch(const GlApi& gl) : gl_(gl), shader_(gl, kVertex, kFragment) {
-  gl.GenVertexArrays(1, &vao_);
-  gl.GenBuffers(1, &vbo_);
-  gl.BindVertexArray(vao_);
-  gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-  gl.EnableVertexAttribArray(1);
-  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-  gl.EnableVertexAttribArray(2);
-  gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-  gl.BindVertexArray(0);
-}
+UiBatch::UiBatch(const GlApi& gl) : gl_(gl), shader_(gl, kVertex, kFragment), array_(gl) {}
 
-UiBatch::~UiBatch() {
-  gl_.DeleteBuffers(1, &vbo_);
-  gl_.DeleteVertexArrays(1, &vao_);
-}
+UiBatch::~UiBatch() = default;
 
 void UiBatch::Quad(const GlTexture& texture, const std::array<Vector2, 4>& c, const std::array<Vector2, 4>& uv,
                    const Color& color) {
@@ -71,15 +55,12 @@ void UiBatch::Flush(int viewWidth, int viewHeight, bool depthTested) {
     shader_.Set("uProjection", Matrix4x4::Orthographic(0.0f, static_cast<float>(viewWidth), 0.0f,
                                                        static_cast<float>(viewHeight), -1.0f, 1.0f));
     shader_.Set("uTexture", 0);
-    gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                   GL_STREAM_DRAW);
+    array_.BindAndUpload(vertices_);
     for (const Run& r : runs_) {
       r.texture->Bind(0);
       gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     }
-    gl_.BindVertexArray(0);
+    array_.Unbind();
     gl_.Disable(GL_BLEND);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_DEPTH_TEST);

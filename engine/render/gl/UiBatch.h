@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "render/gl/ColourVertexArray.h"
+
 #include "core/math/Color.h"
 #include "core/math/Vector2.h"
 #include "render/gl/GlApi.h"
@@ -34,9 +36,7 @@ class UiBatch {
   std::size_t QuadCount() const { return vertices_.size() / 6; }
 
  private:
-  struct Vertex {
-    float x, y, depth, u, v, r, g, b, a;
-  };
+  using Vertex = ColourVertexArray::Vertex;  // z holds the quad's depth
   struct Run {
     const GlTexture* texture;
     std::size_t first;
@@ -44,8 +44,7 @@ class UiBatch {
   };
   const GlApi& gl_;
   ShaderProgram shader_;
-  GLuint vao_ = 0;
-  GLuint vbo_ = 0;
+  ColourVertexArray array_;
   std::vector<Vertex> vertices_;
   float depth_ = 0.0f;
   std::vector<Run> runs_;
