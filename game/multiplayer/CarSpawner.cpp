@@ -57,19 +57,13 @@ void CarSpawner::TrySpawn() {
 }
 
 void CarSpawner::SpawnSelectedCar() {
-  Transform& at = SelectedCarSpawn::SpawnTransform(*this, spawnPoints, randomSpawn, spawnIndex);
-  std::optional<SceneObject*> car = SelectedCarSpawn::CreateSelectedCar(at);
-  if (!car) return;
-  spawnedCar = Ref<SceneObject>::FromRaw(*car);
-  if (*car == nullptr) return;
-  if (Camera* camera = playerCamera.Get()) SelectedCarSpawn::PlaceCamera(*camera, **car, cameraOffset);
+  SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, randomSpawn, spawnIndex, playerCamera.Get(), cameraOffset,
+                                    spawnedCar);
 }
 
 void CarSpawner::OnAfterFrame() {
-  SceneObject* car = spawnedCar.Get();
-  Camera* camera = playerCamera.Get();
-  if (car == nullptr || camera == nullptr || !SelectedCarSpawn::OwnedHere(*car)) return;
-  SelectedCarSpawn::Follow(*camera, *car, cameraOffset, positionSmoothTime, rotationLerpSpeed, cameraVelocity);
+  SelectedCarSpawn::FollowOwnCar(spawnedCar.Get(), playerCamera.Get(), cameraOffset, positionSmoothTime,
+                                 rotationLerpSpeed, cameraVelocity);
 }
 
 }  // namespace redline

@@ -67,4 +67,20 @@ void SelectedCarSpawn::Follow(Camera& camera, SceneObject& car, const Vector3& o
   pose.SetPositionAndRotation(position, Quaternion::Slerp(pose.Rotation(), wanted, std::min(1.0f, turnSpeed * dt)));
 }
 
+void SelectedCarSpawn::SpawnWithCamera(Component& spawner, const std::vector<Ref<SceneObject>>& points,
+                                       bool randomSpawn, int spawnIndex, Camera* camera, const Vector3& offset,
+                                       Ref<SceneObject>& car) {
+  Transform& at = SpawnTransform(spawner, points, randomSpawn, spawnIndex);
+  std::optional<SceneObject*> created = CreateSelectedCar(at);
+  if (!created) return;
+  car = Ref<SceneObject>::FromRaw(*created);
+  if (*created != nullptr && camera != nullptr) PlaceCamera(*camera, **created, offset);
+}
+
+void SelectedCarSpawn::FollowOwnCar(SceneObject* car, Camera* camera, const Vector3& offset, float smoothTime,
+                                    float turnSpeed, Vector3& velocity) {
+  if (car == nullptr || camera == nullptr || !OwnedHere(*car)) return;
+  Follow(*camera, *car, offset, smoothTime, turnSpeed, velocity);
+}
+
 }  // namespace redline

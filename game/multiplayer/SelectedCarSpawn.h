@@ -21,12 +21,19 @@ class SelectedCarSpawn {
   // unset entry, gives the spawner's own transform.
   static Transform& SpawnTransform(Component& spawner, const std::vector<Ref<SceneObject>>& points, bool randomSpawn,
                                    int spawnIndex);
-  // Creates the selected car over the network at the point and logs it. Nothing when there is
-  // no hub or no selected template (logged); a null object when the service created none.
+  // Creates the hub's selected car over the network at the spawn point and puts the camera (if
+  // any) behind it. Leaves `car` as it was when there is no hub or no selected template (both
+  // logged); sets it to the created car, or to none when the service created nothing.
+  static void SpawnWithCamera(Component& spawner, const std::vector<Ref<SceneObject>>& points, bool randomSpawn,
+                              int spawnIndex, Camera* camera, const Vector3& offset, Ref<SceneObject>& car);
+  // One after-frame step of the follow camera, while there is a car and it is this device's.
+  static void FollowOwnCar(SceneObject* car, Camera* camera, const Vector3& offset, float smoothTime,
+                           float turnSpeed, Vector3& velocity);
+
+ private:
   static std::optional<SceneObject*> CreateSelectedCar(Transform& at);
   // The camera is active exactly when the car's view is this device's; then it jumps behind it.
   static void PlaceCamera(Camera& camera, SceneObject& car, const Vector3& offset);
-  // One after-frame step of the follow, while the car is this device's.
   static void Follow(Camera& camera, SceneObject& car, const Vector3& offset, float smoothTime, float turnSpeed,
                      Vector3& velocity);
   static bool OwnedHere(SceneObject& car);
