@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
     embedded.services = !options->servicesUrl;
     embedded.roomsPort = options->EmbeddedRoomsPort();
     embedded.servicesPort = options->EmbeddedServicesPort();
-    // One backend database for every player of this data folder.
-    embedded.dataDir = options->dataDir / "servers";
+    // The hosting copy keeps the backend's database in the folder it has locked, so two copies
+    // that each host (system-chosen ports) never open one database at once.
+    embedded.dataDir = player->Path() / "servers";
     servers.emplace(embedded, [&device](const std::string& line) { device.Logs().Info(line); });
     ServerEndpoints endpoints;
     if (options->rooms) {
