@@ -4,6 +4,15 @@
 
 namespace redline {
 
+CurrentRoom::CurrentRoom(RoomSnapshot snapshot) : room(std::move(snapshot)) {
+  if (!room.scene.empty()) room.options.properties.insert_or_assign(std::string(SceneProperty), Value(room.scene));
+}
+
+void CurrentRoom::SetScene(std::string scene) {
+  room.options.properties.insert_or_assign(std::string(SceneProperty), Value(scene));
+  room.scene = std::move(scene);
+}
+
 const PlayerInfo* CurrentRoom::FindPlayer(int32_t actor) const {
   auto found = std::find_if(room.players.begin(), room.players.end(),
                             [&](const PlayerInfo& player) { return player.actor == actor; });

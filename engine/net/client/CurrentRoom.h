@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/protocol/RoomSnapshot.h"
@@ -11,13 +12,18 @@ namespace redline {
 // The client's copy of the room it is in, kept up to date from the server's reports.
 class CurrentRoom {
  public:
-  explicit CurrentRoom(RoomSnapshot snapshot) : room(std::move(snapshot)) {}
+  // The entry of Properties() that holds the scene the master last published, so a
+  // properties report of a room-wide load and the copy read the same.
+  static constexpr std::string_view SceneProperty = "scene";
+
+  explicit CurrentRoom(RoomSnapshot snapshot);
 
   const std::string& Name() const { return room.name; }
   size_t PlayerCount() const { return room.players.size(); }
   uint8_t MaxPlayers() const { return room.options.maxPlayers; }
   bool IsOpen() const { return room.options.open; }
   bool IsVisible() const { return room.options.visible; }
+  // The custom properties, with the published scene under SceneProperty.
   const ValueMap& Properties() const { return room.options.properties; }
   const std::vector<std::string>& LobbyProperties() const { return room.options.lobbyProperties; }
   // Sorted by actor number.
@@ -35,7 +41,7 @@ class CurrentRoom {
   void SetMaster(int32_t actor) { room.masterActor = actor; }
   void SetOpen(bool open) { room.options.open = open; }
   void SetVisible(bool visible) { room.options.visible = visible; }
-  void SetScene(std::string scene) { room.scene = std::move(scene); }
+  void SetScene(std::string scene);
   void MergeProperties(const ValueMap& changes) { Merge(room.options.properties, changes); }
 
   // A null value removes its key.

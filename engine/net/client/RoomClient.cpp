@@ -204,10 +204,19 @@ void RoomClient::Handle(Message& message) {
       if (PlayerInfo* player = room->FindPlayer(change.actor)) player->nickname = change.nickname;
       return;
     }
-    case MessageKind::LoadScene:
-      room->SetScene(std::get<msg::LoadScene>(message).scene);
-      HandleRoomTraffic(std::move(message));
+    case MessageKind::LoadScene: {
+      // The published scene is a room property: its report goes out before the load begins,
+      // so a listener sees the change while the old scene still stands.
+      const std::string& scene = std::get<msg::LoadScene>(message).scene;
+      room->SetScene(scene);
+      ValueMap changed{{std::string(CurrentRoom::SceneProperty), Value(scene)}};
+      Queue([changed](RoomClientListener& l) { l.OnRoomPropertiesChanged(changed); });
+      QueueAction([this, load = std::move(message)] {
+        // A listener of the report may have begun to leave.
+        if (state == ClientState::InRoom) HandleRoomTraffic(load);
+      });
       return;
+    }
     case MessageKind::CreateObject:
     case MessageKind::DestroyObject:
     case MessageKind::RemoteCall:

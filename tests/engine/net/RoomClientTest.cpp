@@ -46,7 +46,11 @@ class Recorder : public RoomClientListener, public RoomEventListener, public Roo
   void OnMasterChanged(const PlayerInfo& player) override {
     Add("MasterChanged " + std::to_string(player.actor));
   }
-  void OnRoomPropertiesChanged(const ValueMap&) override { Add("RoomProperties"); }
+  void OnRoomPropertiesChanged(const ValueMap& changes) override {
+    std::string line = "RoomProperties";
+    for (const auto& [key, value] : changes) line += " " + key + "=" + (value.GetType() == Value::Type::String ? value.AsString() : "?");
+    Add(line);
+  }
   void OnPlayerPropertiesChanged(const PlayerInfo& player, const ValueMap&) override {
     Add("PlayerProperties " + std::to_string(player.actor));
   }
@@ -232,6 +236,46 @@ TEST_F(RoomClientTest, ReportsArriveInALaterPumpInTheirFiringOrder) {
   Step(2);
   EXPECT_EQ(c.recorder.Take(), (Lines{"RoomLeft", "Disconnected ServerTimeout"}));
   EXPECT_EQ(b.recorder.Take(), (Lines{"PlayerLeft 3 count 1 master 2"}));
+}
+
+TEST_F(RoomClientTest, LobbyLeavesAndRoomChangesAreReportedToTheOthersInTheirFiringOrder) {
+  Device& master = InRoom("R");
+  Device& member = InRoom("R");
+  Device& browsing = Connected();
+  browsing.client.JoinLobby();
+  Step(2);
+  browsing.recorder.Take();
+  ASSERT_TRUE(browsing.client.LeaveLobby());
+  EXPECT_TRUE(browsing.recorder.Take().empty());
+  Step(2);
+  EXPECT_EQ(browsing.recorder.Take(), (Lines{"LeftLobby"}));
+  EXPECT_EQ(browsing.client.State(), ClientState::OnMaster);
+
+  ASSERT_TRUE(member.client.SetRoomProperties({{"mode", Value("Mode1")}}));
+  Step(2);
+  ASSERT_TRUE(master.client.SetRoomOpen(false));
+  Step(2);
+  EXPECT_EQ(master.recorder.Take(), (Lines{"RoomProperties mode=Mode1"}));
+  EXPECT_EQ(member.recorder.Take(), (Lines{"RoomProperties"})) << "the open flag, nothing custom";
+  EXPECT_FALSE(member.client.Room()->IsOpen());
+
+  // A room-wide load: the followers hear of the scene as a property first, then get the load.
+  ASSERT_TRUE(master.client.PublishScene("Race"));
+  Step(2);
+  EXPECT_EQ(member.recorder.Take(), (Lines{"RoomProperties scene=Race", "Scene Race"}));
+  EXPECT_TRUE(master.recorder.Take().empty()) << "never echoed to the sender";
+  for (Device* d : {&master, &member}) {
+    EXPECT_EQ(d->client.Room()->Properties().at("scene"), Value("Race"));
+    EXPECT_EQ(d->client.Room()->Properties().at("mode"), Value("Mode1"));
+  }
+
+  // A joiner's copy shows the published scene among the properties too.
+  Device& joiner = Connected();
+  ASSERT_TRUE(master.client.SetRoomOpen(true));
+  Step(2);
+  ASSERT_TRUE(joiner.client.JoinRoom("R"));
+  Step(2);
+  EXPECT_EQ(joiner.client.Room()->Properties().at("scene"), Value("Race"));
 }
 
 TEST_F(RoomClientTest, JoinFailuresAreReportedByKindAndTheClientGoesBack) {
@@ -469,13 +513,16 @@ TEST(RoomClientOverEnet, ConnectCreateJoinAndLeave) {
   ASSERT_TRUE(pumpUntil([&] { return a.InRoom(); }));
   ASSERT_TRUE(b.JoinOrCreateRoom("Room_Race", {}));
   ASSERT_TRUE(pumpUntil([&] { return b.InRoom() && a.Room()->PlayerCount() == 2; }));
+  b.SetMessageSink(&recordB);
+  ASSERT_TRUE(a.PublishScene("Race"));
+  ASSERT_TRUE(pumpUntil([&] { return b.Room()->Scene() == "Race"; }));
   ASSERT_TRUE(a.LeaveRoom());
   ASSERT_TRUE(pumpUntil([&] { return a.IsConnectedAndReady() && b.Room()->PlayerCount() == 1; }));
   EXPECT_EQ(recordA.Take(),
             (Lines{"MasterReady", "RoomCreated", "RoomJoined 1", "PlayerJoined 2 count 2", "RoomLeft",
                    "MasterReady"}));
-  EXPECT_EQ(recordB.Take(), (Lines{"MasterReady", "RoomJoined 2", "PlayerLeft 1 count 1 master 2",
-                                   "MasterChanged 2"}));
+  EXPECT_EQ(recordB.Take(), (Lines{"MasterReady", "RoomJoined 2", "RoomProperties scene=Race", "Scene Race",
+                                   "PlayerLeft 1 count 1 master 2", "MasterChanged 2"}));
   ASSERT_TRUE(b.Disconnect());
   ASSERT_TRUE(pumpUntil([&] { return b.State() == ClientState::Disconnected; }));
   EXPECT_EQ(recordB.Take(), (Lines{"RoomLeft", "Disconnected ClientDisconnect"}));
