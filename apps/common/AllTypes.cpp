@@ -9,7 +9,9 @@
 #include "garage/ShopTypes.h"
 #include "driving/PowersCarTypes.h"
 #include "arena/ArenaTypes.h"
+#include "football/FootballTypes.h"
 #include "media/MediaTypes.h"
+#include "menus/MenusTypes.h"
 #include "multiplayer/MultiplayerTypes.h"
 #include "net/views/NetTypes.h"
 #include "physics/Physics.h"
@@ -36,6 +38,8 @@ void RegisterAllTypes() {
     RegisterShopTypes();
     RegisterPowersCarTypes();
     RegisterArenaTypes();
+    RegisterFootballTypes();
+    RegisterMenusTypes();
   });
 }
 
