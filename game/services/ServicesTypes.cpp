@@ -2,6 +2,7 @@
 
 #include "core/TypeRegistry.h"
 #include "services/AdsInitializer.h"
+#include "services/RewardedAdCooldown.h"
 #include "services/SceneTransitionAdManager.h"
 
 namespace redline {
@@ -10,6 +11,7 @@ void RegisterServicesTypes() {
   auto& r = TypeRegistry::Global();
   r.Add<SceneTransitionAdManager>();
   r.Add<AdsInitializer>();
+  r.Add<RewardedAdCooldown>();
 }
 
 }  // namespace redline
