@@ -11,6 +11,9 @@ namespace redline {
 // Its name is the file's stem.
 class DataAsset : public Reflected {
  public:
+  // So a field may hold an asset of any kind (AssetRef<DataAsset>).
+  static constexpr std::string_view kTypeName = "DataAsset";
+
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
