@@ -3,6 +3,9 @@
 #include "core/TypeRegistry.h"
 #include "garage/CarData.h"
 #include "garage/CarManager.h"
+#include "garage/CoinRewardOnTouch.h"
+#include "garage/CoinTriggerreward.h"
+#include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
 #include "garage/RankDisplay.h"
 #include "garage/WinRequirementButton.h"
@@ -16,6 +19,9 @@ void RegisterGarageTypes() {
   r.Add<RankDisplay>();
   r.Add<WinRequirementButton>();
   r.Add<DefaultDataSelector>();
+  r.Add<CoinRewardOnTouch>();
+  r.Add<CoinTriggerreward>();
+  r.Add<DailyRewardElement>();
 }
 
 }  // namespace redline

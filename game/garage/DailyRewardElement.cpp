@@ -1,0 +1,123 @@
+#include "garage/DailyRewardElement.h"
+
+#include <algorithm>
+
+#include "core/Device.h"
+#include "core/LogSink.h"
+#include "core/Random.h"
+#include "core/SceneObject.h"
+#include "core/prefs/LocalPreferences.h"
+#include "core/text/CompositeFormat.h"
+#include "core/text/DateTimeFormat.h"
+#include "core/text/WallClock.h"
+#include "garage/CarManager.h"
+
+namespace redline {
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> names;
+  if (text.empty()) return names;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = text.find('|', start);
+    names.push_back(text.substr(start, bar - start));
+    if (bar == std::string::npos) return names;
+    start = bar + 1;
+  }
+}
+
+// A record that is absent or does not read in the culture counts as the earliest date.
+DateTime ReadDate(const LocalPreferences& prefs, const std::string& key, const Culture& culture) {
+  DateTime date = DateTime::MinValue();
+  if (prefs.HasKey(key) && DateTimeFormat::TryParse(prefs.GetString(key), culture, date)) return date;
+  return DateTime::MinValue();
+}
+
+}  // namespace
+
+void DailyRewardElement::OnCreated() {
+  elementKey_ = kKeyPrefix + Object().Name();
+  EnterDraw();
+  if (Button* button = claimButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(*this, [this] { ClaimReward(); });
+  }
+}
+
+void DailyRewardElement::OnFirstFrame() { UpdateState(); }
+
+void DailyRewardElement::EnterDraw() {
+  LocalPreferences& prefs = GetDevice().Preferences();
+  const std::string list = prefs.GetString(kListKey);
+  const std::string& name = Object().Name();
+  if (list.empty()) {
+    prefs.SetString(kListKey, name);
+  } else {
+    const std::vector<std::string> names = SplitList(list);
+    if (std::find(names.begin(), names.end(), name) == names.end()) prefs.SetString(kListKey, list + "|" + name);
+  }
+}
+
+bool DailyRewardElement::AnotherTileSawToday(const std::vector<std::string>& tiles) const {
+  const LocalPreferences& prefs = GetDevice().Preferences();
+  const DateTime today = GetDevice().GetWallClock().UtcNow().Date();
+  return std::any_of(tiles.begin(), tiles.end(), [&](const std::string& tile) {
+    return tile != Object().Name() &&
+           ReadDate(prefs, kKeyPrefix + tile + "_Date", GetDevice().CurrentCulture()).Date() == today;
+  });
+}
+
+void DailyRewardElement::UpdateState() {
+  Device& device = GetDevice();
+  LocalPreferences& prefs = device.Preferences();
+  const Culture& culture = device.CurrentCulture();
+  const DateTime now = device.GetWallClock().UtcNow();
+
+  const DateTime record = ReadDate(prefs, DateKey(), culture);
+  const bool newDay = now.Date() > record.Date();
+  const std::int32_t claimed = prefs.GetInt(ClaimedKey(), 0);
+  if (newDay) {
+    prefs.SetInt(ClaimedKey(), 0);
+    prefs.SetString(DateKey(), DateTimeFormat::Format(now, "G", culture));
+    prefs.Save();
+  }
+
+  std::vector<std::string> tiles = SplitList(prefs.GetString(kListKey));
+  std::int32_t index = prefs.GetInt(kIndexKey, -1);
+  if (index == -1 || (newDay && !AnotherTileSawToday(tiles))) {
+    EnterDraw();
+    tiles = SplitList(prefs.GetString(kListKey));
+    index = Random::Range(0, static_cast<int>(tiles.size()));
+    prefs.SetInt(kIndexKey, index);
+    prefs.Save();
+  }
+
+  const bool drawn = index >= 0 && static_cast<std::size_t>(index) < tiles.size() && tiles[index] == Object().Name();
+  claimable_ = (newDay || claimed != 1) && drawn;
+  if (Image* image = panelImage.Get()) image->SetColor(claimable_ ? activeColor : inactiveColor);
+  if (Button* button = claimButton.Get()) button->SetInteractable(claimable_);
+}
+
+void DailyRewardElement::ClaimReward() {
+  if (CarManager* hub = CarManager::Instance()) {
+    hub->AddCoins(coinReward);
+    Log::Info(Format(GetDevice().CurrentCulture(), "🎁 Claimed {0} coins! Total Coins = {1}", coinReward, hub->Coins()));
+  }
+  LocalPreferences& prefs = GetDevice().Preferences();
+  prefs.SetInt(ClaimedKey(), 1);
+  prefs.Save();
+  UpdateState();
+}
+
+void DailyRewardElement::DevReset() {
+  LocalPreferences& prefs = GetDevice().Preferences();
+  prefs.DeleteKey(DateKey());
+  prefs.DeleteKey(ClaimedKey());
+  prefs.DeleteKey(kIndexKey);
+  prefs.Save();
+  UpdateState();
+  Log::Info("🛠️ Daily reward element reset (dev).");
+}
+
+}  // namespace redline
