@@ -3,11 +3,14 @@
 #include "core/TypeRegistry.h"
 #include "garage/CarData.h"
 #include "garage/CarManager.h"
+#include "garage/CoinPurchaseUI.h"
 #include "garage/CoinRewardOnTouch.h"
 #include "garage/CoinTriggerreward.h"
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
+#include "garage/QuestData.h"
 #include "garage/RankDisplay.h"
+#include "garage/SimpleQuestSystemInspectorUI.h"
 #include "garage/WinRequirementButton.h"
 
 namespace redline {
@@ -22,6 +25,9 @@ void RegisterGarageTypes() {
   r.Add<CoinRewardOnTouch>();
   r.Add<CoinTriggerreward>();
   r.Add<DailyRewardElement>();
+  r.Add<CoinPurchaseUI>();
+  r.Add<QuestData>();
+  r.Add<SimpleQuestSystemInspectorUI>();
 }
 
 }  // namespace redline

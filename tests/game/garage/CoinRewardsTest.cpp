@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CoinsFixture.h"
 #include "core/SceneObject.h"
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/Culture.h"
@@ -21,40 +22,6 @@
 
 namespace redline::testing {
 namespace {
-
-constexpr const char* kHub =
-    R"({"name": "Hub", "components": [{"type": "CarManager", "fields": {"allCars": ["cars/Sedan"], "coins": 0}}]})";
-
-struct CoinsFixture : ::testing::Test {
-  Harness h{HarnessOptions::Fixed(0.25f)};
-  Device* d = nullptr;
-
-  CoinsFixture() {
-    RegisterGarageTypes();
-    Launch();
-  }
-  void Launch() {
-    d = d ? &h.Relaunch(*d) : &h.AddDevice("phone");
-    // Nobody signs in: the hub's cloud load is refused at once and it is ready on its first frame.
-    FakePlayerServices::Install(*d).Script(FakeOperation::SignInAnonymously, FakeReply::Manual());
-  }
-  void Load(const std::string& objects, bool withHub = true) {
-    h.AddSceneText("Scene", std::string(R"({"objects": [)") + (withHub ? std::string(kHub) + "," : "") + objects + "]}");
-    h.LoadScene(*d, "Scene");
-    h.Step();
-  }
-  int Coins() {
-    CarManager* hub = h.With(*d, [] { return CarManager::Instance(); });
-    return hub ? hub->Coins() : -1;
-  }
-  Collider& ColliderOf(const char* object) { return *Harness::FindObject(*d, object)->GetComponent<BoxCollider>(); }
-  // The collector's collider enters the pickup's trigger.
-  void Enter(const char* collector, const char* pickup = "Pickup") {
-    h.With(*d, [&] {
-      PhysicsWorld::Of(*d).DeliverTrigger(PhysicsWorld::Phase::Enter, ColliderOf(pickup), ColliderOf(collector));
-    });
-  }
-};
 
 std::string Collider(const std::string& name, const std::string& tag = "") {
   return R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "components": [{"type": "BoxCollider"}]})";

@@ -1,0 +1,115 @@
+#include "garage/CoinPurchaseUI.h"
+
+#include "core/Device.h"
+#include "core/LogSink.h"
+#include "core/Time.h"
+#include "core/math/MathUtil.h"
+#include "core/prefs/LocalPreferences.h"
+#include "core/text/CompositeFormat.h"
+#include "core/text/DateTimeFormat.h"
+#include "core/text/WallClock.h"
+#include "garage/CarManager.h"
+
+namespace redline {
+
+void CoinPurchaseUI::OnCreated() {
+  if (SceneObject* p = panel.Get()) {
+    canvasGroup_ = Ref<PanelGroup>::FromRaw(p->GetComponent<PanelGroup>());
+    p->SetActive(false);
+  }
+  if (Button* buy = buyButton.Get()) buy->onClick.AddListener(*this, [this] { OnBuyClicked(); });
+  if (Button* cancel = cancelButton.Get()) cancel->onClick.AddListener(*this, [this] { ClosePanel(); });
+  LoadLastPurchaseTime();
+}
+
+bool CoinPurchaseUI::CanPurchase() const {
+  const DateTime now = GetDevice().GetWallClock().LocalNow();
+  return (now - lastPurchaseTime_).TotalHours() >= static_cast<double>(purchaseCooldownHours);
+}
+
+std::string CoinPurchaseUI::GetPriceForCurrentRegion() const {
+  const Culture& culture = GetDevice().CurrentCulture();
+  const std::string& language = culture.SystemLanguage();
+  if (language.find("Hindi") != std::string::npos || language.find("India") != std::string::npos)
+    return Format(culture, "₹{0:F0}", priceINR);
+  return Format(culture, "${0:F2}", priceUSD);
+}
+
+void CoinPurchaseUI::OpenPanel(std::int32_t coins, float usd, float inr, const std::string& coupon) {
+  if (!CanPurchase()) {
+    Log::Info("❌ You must wait before purchasing again!");
+    return;
+  }
+  coinsToBuy = coins;
+  priceUSD = usd;
+  priceINR = inr;
+  couponCode = coupon;
+  if (Label* amount = coinAmountText.Get()) amount->SetText(Format(GetDevice().CurrentCulture(), "{0} Coins", coins));
+  if (Label* price = priceText.Get()) price->SetText(GetPriceForCurrentRegion());
+  if (SceneObject* p = panel.Get()) p->SetActive(true);
+  StartFade(FadeIn());
+}
+
+void CoinPurchaseUI::OnBuyClicked() {
+  const Culture& culture = GetDevice().CurrentCulture();
+  Log::Info(Format(culture, "🛒 Buying {0} coins for {1}", coinsToBuy, GetPriceForCurrentRegion()));
+  if (CarManager* hub = CarManager::Instance()) {
+    hub->AddCoins(coinsToBuy);
+    Log::Info(Format(culture, "✅ Coins added! Total Coins = {0}", hub->Coins()));
+  }
+  SaveLastPurchaseTime();
+  StartFade(FadeOut());
+}
+
+void CoinPurchaseUI::ClosePanel() { StartFade(FadeOut()); }
+
+void CoinPurchaseUI::LoadLastPurchaseTime() {
+  const LocalPreferences& prefs = GetDevice().Preferences();
+  DateTime stored = DateTime::MinValue();
+  if (prefs.HasKey(kLastPurchaseKey) &&
+      DateTimeFormat::TryParse(prefs.GetString(kLastPurchaseKey), GetDevice().CurrentCulture(), stored)) {
+    lastPurchaseTime_ = stored;
+  } else {
+    lastPurchaseTime_ = DateTime::MinValue();
+  }
+}
+
+void CoinPurchaseUI::SaveLastPurchaseTime() {
+  Device& device = GetDevice();
+  lastPurchaseTime_ = device.GetWallClock().LocalNow();
+  device.Preferences().SetString(kLastPurchaseKey, DateTimeFormat::Format(lastPurchaseTime_, "G", device.CurrentCulture()));
+  device.Preferences().Save();
+}
+
+void CoinPurchaseUI::SetAlpha(float alpha) {
+  if (PanelGroup* group = canvasGroup_.Get()) group->SetAlpha(alpha);
+}
+
+void CoinPurchaseUI::StartFade(Routine fade) {
+  fade_.Stop();
+  fade_ = StartRoutine(std::move(fade));
+}
+
+Routine CoinPurchaseUI::FadeIn() {
+  SetAlpha(0.0f);
+  float t = 0.0f;
+  while (t < fadeDuration) {
+    t += Time::FrameTime();
+    SetAlpha(MathUtil::Clamp01(t / fadeDuration));
+    co_await NextFrame{};
+  }
+  SetAlpha(1.0f);
+}
+
+Routine CoinPurchaseUI::FadeOut() {
+  float t = 0.0f;
+  while (t < fadeDuration) {
+    t += Time::FrameTime();
+    SetAlpha(1.0f - MathUtil::Clamp01(t / fadeDuration));
+    co_await NextFrame{};
+  }
+  SetAlpha(0.0f);
+  if (SceneObject* p = panel.Get()) p->SetActive(false);
+}
+
+}  // namespace redline
