@@ -9,22 +9,16 @@
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/CompositeFormat.h"
 #include "core/text/DateTimeFormat.h"
+#include "core/text/TextUtil.h"
 #include "core/text/WallClock.h"
 #include "garage/CarManager.h"
 
 namespace redline {
 namespace {
 
+// An empty list holds no names (where a split would give one empty name).
 std::vector<std::string> SplitList(const std::string& text) {
-  std::vector<std::string> names;
-  if (text.empty()) return names;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = text.find('|', start);
-    names.push_back(text.substr(start, bar - start));
-    if (bar == std::string::npos) return names;
-    start = bar + 1;
-  }
+  return text.empty() ? std::vector<std::string>{} : TextUtil::Split(text, "|");
 }
 
 // A record that is absent or does not read in the culture counts as the earliest date.
