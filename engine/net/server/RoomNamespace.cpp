@@ -62,7 +62,23 @@ msg::RoomList RoomNamespace::FullList() const {
   return list;
 }
 
-msg::RoomList RoomNamespace::PublishList() {
+msg::RoomList RoomNamespace::JoinLobby(LinkId link) {
+  msg::RoomList list = FullList();
+  if (lobby.empty()) {
+    // The first reader: later lists report removals against what it was shown.
+    lastListed.clear();
+    for (const RoomListEntry& entry : list.rooms) lastListed.insert(entry.name);
+  }
+  lobby.insert(link);
+  return list;
+}
+
+std::optional<msg::RoomList> RoomNamespace::PublishList() {
+  if (lobby.empty()) {
+    lastListed.clear();
+    listChanged = false;
+    return std::nullopt;
+  }
   msg::RoomList list = FullList();
   std::set<std::string> listed;
   for (const RoomListEntry& entry : list.rooms) listed.insert(entry.name);

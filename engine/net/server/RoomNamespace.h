@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,11 +34,15 @@ class RoomNamespace {
   // Something a room list shows has changed.
   void MarkListChanged() { listChanged = true; }
   bool ListChanged() const { return listChanged; }
-  // Every visible room: what a client that just joined the lobby receives.
+  // Every visible room.
   msg::RoomList FullList() const;
+  // Puts the client in the lobby (again, for one already there) and returns the full list it
+  // starts from.
+  msg::RoomList JoinLobby(LinkId link);
   // Every visible room plus removed entries for rooms listed last time and gone or hidden
-  // since; remembers what it listed.
-  msg::RoomList PublishList();
+  // since; remembers what it listed. Nothing while the lobby is empty: nobody would read it,
+  // and building it walks every room (on every pump while players join).
+  std::optional<msg::RoomList> PublishList();
 
  private:
   std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms;

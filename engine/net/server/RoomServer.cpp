@@ -179,10 +179,10 @@ void RoomServer::On(ClientSession& session, msg::JoinLobby&) {
     Fail(session, MessageKind::JoinLobby, FailureCode::NotAllowedInState, "Not on the master.");
     return;
   }
-  session.space->Lobby().insert(session.link);
+  msg::RoomList list = session.space->JoinLobby(session.link);
   session.state = ClientSession::State::InLobby;
   Send(session.link, msg::LobbyJoined{});
-  Send(session.link, session.space->FullList());
+  Send(session.link, list);
 }
 
 void RoomServer::On(ClientSession& session, msg::LeaveLobby&) {
@@ -556,12 +556,10 @@ void RoomServer::Fail(ClientSession& session, MessageKind operation, FailureCode
 void RoomServer::PublishRoomLists() {
   for (auto& [key, space] : namespaces) {
     if (!space->ListChanged()) continue;
-    msg::RoomList list = space->PublishList();
-    if (space->Lobby().empty()) continue;
-    std::vector<uint8_t> packet = MessageCodec::Encode(list);
-    for (LinkId link : space->Lobby()) {
-      if (transport.Send(link, Channel::Reliable, packet)) ++counters.messagesOut;
-    }
+    std::optional<msg::RoomList> list = space->PublishList();
+    if (!list) continue;
+    std::vector<LinkId> links(space->Lobby().begin(), space->Lobby().end());
+    counters.messagesOut += transport.SendToEach(links, Channel::Reliable, MessageCodec::Encode(*list));
   }
 }
 
@@ -570,11 +568,13 @@ void RoomServer::Send(LinkId link, const Message& message, Channel channel) {
 }
 
 void RoomServer::SendToRoom(const Room& room, const Message& message, int32_t skip, Channel channel) {
-  std::vector<uint8_t> packet = MessageCodec::Encode(message);
+  std::vector<LinkId> links;
+  links.reserve(room.Members().size());
   for (const auto& [actor, member] : room.Members()) {
-    if (actor == skip) continue;
-    if (transport.Send(member.link, channel, packet)) ++counters.messagesOut;
+    if (actor != skip) links.push_back(member.link);
   }
+  if (links.empty()) return;
+  counters.messagesOut += transport.SendToEach(links, channel, MessageCodec::Encode(message));
 }
 
 const RoomNamespace* RoomServer::FindNamespace(const std::string& application, const std::string& version,

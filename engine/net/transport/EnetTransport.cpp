@@ -10,6 +10,8 @@ namespace {
 constexpr size_t ChannelCount = 2;
 // The value a graceful close sends with ENet's disconnect; a timeout arrives with 0.
 constexpr enet_uint32 GracefulClose = 1;
+// Events taken from ENet in one Poll at most, so a flood cannot grow the queue without bound.
+constexpr size_t MaxDrained = 4096;
 
 }  // namespace
 
@@ -70,17 +72,32 @@ std::optional<LinkId> EnetTransport::Connect(const std::string& hostName, uint16
   return Register(peer);
 }
 
-bool EnetTransport::Send(LinkId link, Channel channel, std::span<const uint8_t> packet) {
+ENetPeer* EnetTransport::OpenPeer(LinkId link) const {
   auto found = peers.find(link);
-  if (found == peers.end() || closing.contains(link)) return false;
+  if (found == peers.end() || closing.contains(link)) return nullptr;
+  return found->second;
+}
+
+bool EnetTransport::Send(LinkId link, Channel channel, std::span<const uint8_t> packet) {
+  return SendToEach(std::span<const LinkId>(&link, 1), channel, packet) == 1;
+}
+
+size_t EnetTransport::SendToEach(std::span<const LinkId> links, Channel channel, std::span<const uint8_t> packet) {
   enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
-  ENetPacket* enetPacket = enet_packet_create(packet.data(), packet.size(), flags);
-  if (enetPacket == nullptr) return false;
-  if (enet_peer_send(found->second, static_cast<enet_uint8>(channel), enetPacket) != 0) {
-    enet_packet_destroy(enetPacket);
-    return false;
+  ENetPacket* enetPacket = nullptr;
+  size_t sent = 0;
+  for (LinkId link : links) {
+    ENetPeer* peer = OpenPeer(link);
+    if (peer == nullptr) continue;
+    if (enetPacket == nullptr) {
+      enetPacket = enet_packet_create(packet.data(), packet.size(), flags);
+      if (enetPacket == nullptr) return sent;
+    }
+    if (enet_peer_send(peer, static_cast<enet_uint8>(channel), enetPacket) == 0) ++sent;
   }
-  return true;
+  // ENet frees a packet once the last queue that holds it lets go; one nobody took is ours.
+  if (enetPacket != nullptr && enetPacket->referenceCount == 0) enet_packet_destroy(enetPacket);
+  return sent;
 }
 
 void EnetTransport::Close(LinkId link) {
@@ -146,12 +163,21 @@ bool EnetTransport::Service(uint32_t timeoutMs) {
   return true;
 }
 
+void EnetTransport::Drain() {
+  while (pending.size() < MaxDrained && Service(0)) {
+  }
+}
+
 std::optional<TransportEvent> EnetTransport::Poll() {
-  if (pending.empty()) Service(0);
-  if (pending.empty()) return std::nullopt;
-  TransportEvent event = std::move(pending.front());
-  pending.pop_front();
-  return event;
+  if (pending.empty()) Drain();
+  while (!pending.empty()) {
+    TransportEvent event = std::move(pending.front());
+    pending.pop_front();
+    // Taken ahead of the owner: a packet for a link it has closed since is not its any more.
+    if (event.type == TransportEvent::Type::Received && OpenPeer(event.link) == nullptr) continue;
+    return event;
+  }
+  return std::nullopt;
 }
 
 void EnetTransport::Wait(uint32_t timeoutMs) {

@@ -31,7 +31,12 @@ class EnetTransport final : public Transport {
 
   std::optional<LinkId> Connect(const std::string& host, uint16_t port) override;
   bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override;
+  // One ENet packet, referenced by every link's queue, instead of a copy per link.
+  size_t SendToEach(std::span<const LinkId> links, Channel channel, std::span<const uint8_t> packet) override;
   void Close(LinkId link) override;
+  // Takes everything ENet has ready (up to a bound) in one go when nothing is pending: each
+  // service call that finds ENet's queue empty walks every peer and sends what is queued, so
+  // servicing once per event made that walk, and a datagram per peer, once per event.
   std::optional<TransportEvent> Poll() override;
   void Flush() override;
   // Blocks up to timeoutMs for network activity; any event found is kept for the next Poll.
@@ -40,6 +45,9 @@ class EnetTransport final : public Transport {
  private:
   explicit EnetTransport(ENetHost* host);
   bool Service(uint32_t timeoutMs);
+  void Drain();
+  // The ENet peer a packet may still go to, or null.
+  ENetPeer* OpenPeer(LinkId link) const;
   LinkId Register(ENetPeer* peer);
 
   ENetHost* host;

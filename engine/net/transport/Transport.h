@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,13 @@ class Transport {
   virtual std::optional<LinkId> Connect(const std::string& host, uint16_t port) = 0;
   // False when the link is unknown or closed; the packet is then dropped.
   virtual bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) = 0;
+  // The same packet to every link given; returns how many took it. A transport that can share
+  // one buffer between the links does so.
+  virtual size_t SendToEach(std::span<const LinkId> links, Channel channel, std::span<const uint8_t> packet) {
+    size_t sent = 0;
+    for (LinkId link : links) sent += Send(link, channel, packet) ? 1 : 0;
+    return sent;
+  }
   // Closes the link after the reliable packets already queued on it. The owner receives one
   // Disconnected event for it.
   virtual void Close(LinkId link) = 0;

@@ -93,6 +93,44 @@ TEST_F(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
 namespace redline {
 namespace {
 
+TEST(EnetTransport, OnePacketGoesToEveryOpenLinkGivenAndNowhereElse) {
+  auto server = EnetTransport::Listen("127.0.0.1", 0, 8);
+  ASSERT_NE(server, nullptr);
+  std::vector<std::unique_ptr<EnetTransport>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(EnetTransport::CreateClient());
+    ASSERT_TRUE(clients.back()->Connect("127.0.0.1", server->Port()).has_value());
+  }
+  std::vector<LinkId> links;
+  for (int tries = 0; tries < 500 && links.size() < 3; ++tries) {
+    for (auto& client : clients) while (client->Poll()) {}
+    server->Wait(2);
+    while (auto event = server->Poll())
+      if (event->type == TransportEvent::Type::Connected) links.push_back(event->link);
+  }
+  ASSERT_EQ(links.size(), 3u);
+  server->Close(links[2]);
+  // A closing link, an unknown one and none at all take nothing (and leak nothing).
+  const std::vector<uint8_t> packet{7, 8, 9};
+  EXPECT_EQ(server->SendToEach(std::vector<LinkId>{links[2], 999}, Channel::Reliable, packet), 0u);
+  EXPECT_EQ(server->SendToEach({}, Channel::Reliable, packet), 0u);
+  EXPECT_EQ(server->SendToEach(std::vector<LinkId>{links[0], links[1], links[2]}, Channel::Reliable, packet), 2u);
+  server->Flush();
+  int received = 0;
+  for (int tries = 0; tries < 500 && received < 2; ++tries) {
+    for (auto& client : clients) {
+      client->Wait(1);
+      while (auto event = client->Poll()) {
+        if (event->type != TransportEvent::Type::Received) continue;
+        EXPECT_EQ(event->data, packet);
+        ++received;
+      }
+    }
+    while (server->Poll()) {}
+  }
+  EXPECT_EQ(received, 2);
+}
+
 TEST(EnetTransport, ClosingALinkStillBeingSetUpIsReported) {
   auto client = EnetTransport::CreateClient();
   ASSERT_NE(client, nullptr);

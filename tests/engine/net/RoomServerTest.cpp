@@ -472,6 +472,27 @@ TEST_F(RoomServerTest, RoomListsCarryEveryListedRoomEachTime) {
   EXPECT_EQ(lobby.Kinds(), (Kinds{MessageKind::LobbyJoined, MessageKind::RoomList}));
 }
 
+TEST_F(RoomServerTest, RoomsThatChangedWhileTheLobbyWasEmptyAreListedAndRemovedRightly) {
+  ScriptedClient& early = Member("Room_Early");
+  ScriptedClient& gone = Member("Room_Gone");
+  gone.Send(msg::LeaveRoom{});
+  Step();
+  ScriptedClient& lobby = Connect();
+  lobby.Send(msg::JoinLobby{});
+  Step();
+  lobby.Expect<msg::LobbyJoined>();
+  msg::RoomList list = lobby.Expect<msg::RoomList>();
+  ASSERT_EQ(list.rooms.size(), 1u);
+  EXPECT_EQ(list.rooms[0].name, "Room_Early");
+  // The room the newcomer was shown is reported removed when it goes.
+  early.Send(msg::LeaveRoom{});
+  Step();
+  list = lobby.Expect<msg::RoomList>();
+  ASSERT_EQ(list.rooms.size(), 1u);
+  EXPECT_EQ(list.rooms[0].name, "Room_Early");
+  EXPECT_TRUE(list.rooms[0].removed);
+}
+
 TEST_F(RoomServerTest, NamespacesKeepVersionsAndRegionsApart) {
   Member("Room_Race");
   struct Case {
