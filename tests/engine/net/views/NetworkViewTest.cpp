@@ -9,6 +9,7 @@
 #include "core/Objects.h"
 #include "net/protocol/MessageCodec.h"
 #include "net/views/NetworkPoseSync.h"
+#include "physics/RigidBody.h"
 
 namespace redline::testing {
 namespace {
@@ -129,6 +130,33 @@ TEST_F(TwoPlayers, CallsForUnknownOrDestroyedViewsAreDroppedWithAWarning) {
   EXPECT_TRUE(b.Logs().Contains(LogLevel::Warning, "Remote call Hit for unknown view 1001 dropped"));
 }
 
+TEST_F(NetWorld, AMasterOnlyCallReachesOnlyTheMasterAlsoAfterASwitch) {
+  Device& a = AddPlayer("a");
+  Device& b = AddPlayer("b");
+  Device& c = AddPlayer("c");
+  ASSERT_TRUE(net.PutInRoom({&a, &b, &c}, "Room_Test"));
+  auto hits = [&](Device& d) { return JournalOf(d, "MenuBoard"); };
+  for (Device* d : {&a, &b, &c}) Journal(*d).clear();
+
+  On(b, [&] { EXPECT_TRUE(View(b, 5)->Call("Hit", RemoteTarget::Master, 3)); });
+  // The master's own call runs at once, inside the call, and goes nowhere else.
+  On(a, [&] { EXPECT_TRUE(View(a, 5)->Call("Hit", RemoteTarget::Master, 4)); });
+  EXPECT_EQ(hits(a), (std::vector<std::string>{"Hit 4 from 1"}));
+  net.Step(4);
+  EXPECT_EQ(hits(a), (std::vector<std::string>{"Hit 4 from 1", "Hit 3 from 2"}));
+  EXPECT_TRUE(hits(b).empty());
+  EXPECT_TRUE(hits(c).empty());
+
+  On(a, [&] { Net(a).Client().LeaveRoom(); });
+  ASSERT_TRUE(net.RunUntil([&] { return Net(b).Client().IsMaster(); }, 20));
+  for (Device* d : {&a, &b, &c}) Journal(*d).clear();
+  On(c, [&] { EXPECT_TRUE(View(c, 5)->Call("Hit", RemoteTarget::Master, 5)); });
+  net.Step(4);
+  EXPECT_EQ(hits(b), (std::vector<std::string>{"Hit 5 from 3"}));
+  EXPECT_TRUE(hits(a).empty());
+  EXPECT_TRUE(hits(c).empty());
+}
+
 TEST_F(NetWorld, OutsideARoomACallRunsNowhere) {
   Device& a = AddPlayer("a");
   Journal(a).clear();
@@ -192,6 +220,37 @@ TEST_F(TwoPlayers, PoseSyncMovesTheCopySmoothlyToTheOwnersPose) {
   EXPECT_LT(Quaternion::Angle(copy.Rotation(), turned), 0.5f);
   // The owner's own pose is never driven by the stream.
   EXPECT_EQ(car->GetTransform().Position(), (Vector3{4, 0, 0}));
+}
+
+TEST_F(TwoPlayers, PoseSyncWithVelocityGivesTheCopyTheBodysVelocityAndSmoothsItsPose) {
+  net.Devices().AddTemplateText("Ball", R"({"name": "Ball", "components": [
+      {"type": "NetworkView", "fields": {"observed": ["NetworkPoseSync"]}},
+      {"type": "RigidBody", "fields": {"useGravity": false}},
+      {"type": "NetworkPoseSync", "fields": {"syncVelocity": true}}]})");
+  SceneObject* ball = On(a, [&] { return Net(a).Instantiate("Ball", {}, Quaternion::Identity()); });
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(Arrived(b, 1001));
+  RigidBody& body = *ball->GetComponent<RigidBody>();
+  body.SetVelocity({5, 0, 0});
+  net.Step(50);
+  Transform& copy = View(b, 1001)->GetTransform();
+  EXPECT_LT(Vector3::Distance(View(b, 1001)->GetComponent<RigidBody>()->Velocity(), {5, 0, 0}), 1e-3f);
+  EXPECT_GT(ball->GetTransform().Position().x, 4.0f);
+  // Between poses, 0.1 s apart, the copy runs on with the streamed velocity instead of
+  // falling half a metre behind.
+  EXPECT_LT(Vector3::Distance(copy.Position(), ball->GetTransform().Position()), 0.3f);
+
+  // A step aside is eased in, not jumped to.
+  body.SetVelocity({});
+  net.Step(25);
+  Vector3 from = copy.Position();
+  ball->GetTransform().SetPosition(ball->GetTransform().Position() + Vector3{0, 0, 2});
+  ASSERT_TRUE(net.RunUntil([&] { return copy.Position().z > 0.01f; }, 20));
+  EXPECT_LT(copy.Position().z, 1.5f);
+  net.Step(40);
+  EXPECT_LT(Vector3::Distance(copy.Position(), ball->GetTransform().Position()), 0.01f);
+  EXPECT_LT(Vector3::Distance(View(b, 1001)->GetComponent<RigidBody>()->Velocity(), {}), 1e-3f);
+  EXPECT_NEAR(copy.Position().x, from.x, 0.01f);
 }
 
 TEST_F(TwoPlayers, DestroyIsTheOwnersOrTheMastersAndReachesEveryone) {
