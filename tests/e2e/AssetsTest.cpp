@@ -1,6 +1,7 @@
 // Every shipped scene and car template loads without an error, and each car template carries
 // what the battle needs on its root.
 #include "E2eWorld.h"
+#include "ads/AdToolkit.h"
 #include "arena/CarHealth.h"
 #include "arena/HealthUIManager.h"
 #include "core/Objects.h"
@@ -12,6 +13,7 @@
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "physics/WheelCollider.h"
+#include "services/AdSettings.h"
 
 namespace redline::testing {
 namespace {
@@ -21,13 +23,11 @@ struct Assets : E2eWorld {};
 TEST_F(Assets, EveryShippedSceneLoadsWithoutAnError) {
   for (const char* scene : {"MainMenu", "Arena", "Garage"}) {
     Device& d = Player(scene, "Sedan");
+    AdSettings::Install(AdToolkit::Of(d));  // the game's placements, as its device has them
     net.Devices().LoadScene(d, scene);
     net.Step(3);
     EXPECT_EQ(Scene(d), scene);
-    // The garage's ad manager reports the test device's missing ad placements; not a data fault.
-    if (std::string(scene) != "Garage") {
-      EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << scene;
-    }
+    EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << scene;
   }
 }
 
