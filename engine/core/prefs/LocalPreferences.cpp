@@ -29,6 +29,12 @@ void LocalPreferences::SetString(std::string_view key, std::string_view value) {
   Put(key, std::string(value));
 }
 
+std::vector<std::string> LocalPreferences::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : values) keys.push_back(key);
+  return keys;
+}
+
 bool LocalPreferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
 void LocalPreferences::DeleteKey(std::string_view key) {

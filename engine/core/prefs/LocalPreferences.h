@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/prefs/PreferenceValue.h"
 
@@ -28,6 +29,8 @@ class LocalPreferences {
   void SetString(std::string_view key, std::string_view value);
 
   bool HasKey(std::string_view key) const;
+  // Every key, in order.
+  std::vector<std::string> Keys() const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
