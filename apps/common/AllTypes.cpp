@@ -15,6 +15,8 @@
 #include "multiplayer/MultiplayerTypes.h"
 #include "net/views/NetTypes.h"
 #include "physics/Physics.h"
+#include "props/PropsTypes.h"
+#include "race/RaceTypes.h"
 #include "render/RenderTypes.h"
 #include "services/ServicesTypes.h"
 #include "ui/UiTypes.h"
@@ -40,6 +42,8 @@ void RegisterAllTypes() {
     RegisterArenaTypes();
     RegisterFootballTypes();
     RegisterMenusTypes();
+    RegisterRaceTypes();
+    RegisterPropsTypes();
   });
 }
 
