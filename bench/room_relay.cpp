@@ -2,7 +2,7 @@
 // packets in the same run. Each phase runs its server in a forked process (so its memory is its
 // own) which forks the player processes; players join rooms, then send one Stream per tick and
 // time every copy they receive.
-//   room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K]
+//   room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K] [--settle S]
 
 #include <enet/enet.h>
 #include <poll.h>
@@ -37,6 +37,7 @@ struct Config {
   int hz = 10;
   int seconds = 10;
   int procs = 8;
+  int settle = 2;  // seconds of streaming before the counted window
 };
 
 struct PlayerReport {
@@ -106,6 +107,17 @@ class MultiEnetTransport final : public Transport {
   std::optional<LinkId> Connect(const std::string&, uint16_t) override { return std::nullopt; }
   bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override {
     return hosts[link & 7]->Send(link >> 3, channel, packet);
+  }
+  size_t SendToEach(std::span<const LinkId> links, Channel channel, std::span<const uint8_t> packet) override {
+    size_t sent = 0;
+    std::vector<LinkId> here;
+    for (size_t index = 0; index < hosts.size(); ++index) {
+      here.clear();
+      for (LinkId link : links)
+        if ((link & 7) == index) here.push_back(link >> 3);
+      if (!here.empty()) sent += hosts[index]->SendToEach(here, channel, packet);
+    }
+    return sent;
   }
   void Close(LinkId link) override { hosts[link & 7]->Close(link >> 3); }
   std::optional<TransportEvent> Poll() override {
@@ -185,9 +197,11 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
       at += roomsHere;
     }
   }
-  // Links are opened a batch at a time: thousands of handshakes at once overrun the sockets.
+  // Links are opened a few at a time, each process keeping a bounded number of joins under way,
+  // as players arriving over time would: thousands of handshakes at once overrun the sockets,
+  // and the pings and resends of links left waiting then swamp the server for good.
+  constexpr size_t JoinsUnderWay = 64;
   size_t connected = 0;
-  int64_t nextBatch = 0;
 
   const int64_t period = 1000000000 / config.hz;
   int64_t windowStart = 0, windowEnd = 0, stopAt = 0;
@@ -200,14 +214,11 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
   while (true) {
     int64_t now = NowNs();
     if (!going && now > setupDeadline) return 1;
-    if (connected < players.size() && now >= nextBatch) {
-      for (size_t end = std::min(players.size(), connected + 100); connected < end; ++connected) {
-        Player& player = players[connected];
-        player.peer = enet_host_connect(player.host, &player.address, 2, enet_uint32(player.room));
-        if (player.peer == nullptr) return 1;
-        player.peer->data = reinterpret_cast<void*>(connected);
-      }
-      nextBatch = now + 20'000'000;
+    for (; connected < players.size() && connected - readyCount < JoinsUnderWay; ++connected) {
+      Player& player = players[connected];
+      player.peer = enet_host_connect(player.host, &player.address, 2, enet_uint32(player.room));
+      if (player.peer == nullptr) return 1;
+      player.peer->data = reinterpret_cast<void*>(connected);
     }
     if (going && now > stopAt) break;
     if (!reportedReady && readyCount == players.size()) {
@@ -221,7 +232,8 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
         char g;
         if (!ReadAll(goFd, &g, 1)) return 1;
         going = true;
-        windowStart = now + 1'000'000'000;  // a second to settle before counting
+        // Streams start everywhere at once; queues and throttles settle before counting.
+        windowStart = now + int64_t(config.settle) * 1'000'000'000;
         windowEnd = windowStart + int64_t(config.seconds) * 1'000'000'000;
         stopAt = windowEnd + 500'000'000;  // late copies still counted
         // Ticks spread evenly over the period, as independent devices would.
@@ -417,7 +429,7 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
   }
 
   const int64_t start = NowNs();
-  const int64_t deadline = start + (150 + int64_t(config.seconds)) * 1'000'000'000;
+  const int64_t deadline = start + (150 + int64_t(config.settle) + int64_t(config.seconds)) * 1'000'000'000;
   int64_t nextCheck = 0;
   bool went = false;
   std::vector<uint64_t> histogram(Buckets);
@@ -426,9 +438,7 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
   while (NowNs() < deadline) {
     size_t handled;
     if (rooms) {
-      uint64_t before = server->Counters().messagesIn;
-      server->Pump(double(NowNs() - start) / 1e9);
-      handled = server->Counters().messagesIn - before;
+      handled = server->Pump(double(NowNs() - start) / 1e9);
     } else {
       handled = raw->Pump();
     }
@@ -543,8 +553,9 @@ int main(int argc, char** argv) {
     else if (name == "--hz") config.hz = value;
     else if (name == "--seconds") config.seconds = value;
     else if (name == "--procs") config.procs = value;
+    else if (name == "--settle") config.settle = value;
     else {
-      std::fprintf(stderr, "usage: room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K]\n");
+      std::fprintf(stderr, "usage: room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K] [--settle S]\n");
       return 2;
     }
   }
@@ -553,8 +564,9 @@ int main(int argc, char** argv) {
   config.hz = std::clamp(config.hz, 1, 100);
   config.seconds = std::clamp(config.seconds, 1, 120);
   config.procs = std::clamp(config.procs, 1, 32);
-  std::printf("room_relay: %d rooms x %d players at %d Hz, %d s counted, %d player processes\n", config.rooms,
-              config.players, config.hz, config.seconds, config.procs);
+  config.settle = std::clamp(config.settle, 0, 60);
+  std::printf("room_relay: %d rooms x %d players at %d Hz, %d s counted after %d s settling, %d player processes\n",
+              config.rooms, config.players, config.hz, config.seconds, config.settle, config.procs);
   PhaseResult raw = RunPhase(config, false);
   PhaseResult room = RunPhase(config, true);
   auto line = [&](const char* name, const PhaseResult& r) {

@@ -63,15 +63,17 @@ ServerCounters RoomServer::Counters() const {
   return result;
 }
 
-void RoomServer::Pump(double time) {
+size_t RoomServer::Pump(double time) {
   now = std::max(now, time);
-  for (size_t handled = 0; handled < options.maxEventsPerPump; ++handled) {
+  size_t handled = 0;
+  for (; handled < options.maxEventsPerPump; ++handled) {
     std::optional<TransportEvent> event = transport.Poll();
     if (!event) break;
     HandleEvent(*event);
   }
   PublishRoomLists();
   transport.Flush();
+  return handled;
 }
 
 void RoomServer::HandleEvent(TransportEvent& event) {

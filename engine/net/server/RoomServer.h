@@ -24,8 +24,8 @@ class RoomServer {
   RoomServer(Transport& transport, ServerOptions options = {});
 
   // Handles every event the transport has ready, then sends the room lists that changed.
-  // now is the server clock: seconds since the server started.
-  void Pump(double now);
+  // now is the server clock: seconds since the server started. Returns the events handled.
+  size_t Pump(double now);
   double Now() const { return now; }
 
   ServerCounters Counters() const;
