@@ -6,6 +6,9 @@
 #include "core/Random.h"
 #include "core/Time.h"
 #include "core/math/MathUtil.h"
+#include "driving/CarWheelFields.h"
+#include "driving/PressEvents.h"
+#include "driving/WheelMeshPose.h"
 #include "input/Input.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
@@ -15,15 +18,8 @@ namespace redline {
 
 void MultiplayerCarControllerWithPowers::Describe(TypeBuilder<MultiplayerCarControllerWithPowers>& t) {
   using C = MultiplayerCarControllerWithPowers;
-  t.Field("frontLeftCollider", &C::frontLeftCollider)
-      .Field("frontRightCollider", &C::frontRightCollider)
-      .Field("rearLeftCollider", &C::rearLeftCollider)
-      .Field("rearRightCollider", &C::rearRightCollider)
-      .Field("frontLeftMesh", &C::frontLeftMesh)
-      .Field("frontRightMesh", &C::frontRightMesh)
-      .Field("rearLeftMesh", &C::rearLeftMesh)
-      .Field("rearRightMesh", &C::rearRightMesh)
-      .Field("motorForce", &C::motorForce)
+  DescribeCarWheels(t);
+  t.Field("motorForce", &C::motorForce)
       .Field("brakeForce", &C::brakeForce)
       .Field("maxSteerAngle", &C::maxSteerAngle)
       .Field("downforce", &C::downforce)
@@ -91,11 +87,7 @@ void MultiplayerCarControllerWithPowers::AddPressEvents(Button& btn, std::functi
   SceneObject& element = btn.Object();
   EventTrigger* trigger = element.GetComponent<EventTrigger>();
   if (!trigger) trigger = &element.AddComponent<EventTrigger>();
-  // Each entry is filled before the next is added: adding may move the list.
-  trigger->AddEntry(EventTrigger::Kind::PointerDown)
-      .AddListener(*this, [down = std::move(onDown)](const PointerEvent&) { down(); });
-  trigger->AddEntry(EventTrigger::Kind::PointerUp)
-      .AddListener(*this, [up = std::move(onUp)](const PointerEvent&) { up(); });
+  AddPressEntries(*trigger, *this, std::move(onDown), std::move(onUp));
 }
 
 void MultiplayerCarControllerWithPowers::OnFrame() {
@@ -165,10 +157,7 @@ void MultiplayerCarControllerWithPowers::UpdateWheelPose(const Ref<WheelCollider
   WheelCollider* wheel = col.Get();
   SceneObject* visible = mesh.Get();
   if (!wheel || !visible) return;
-  Vector3 position;
-  Quaternion rotation;
-  wheel->GetWorldPose(position, rotation);
-  visible->GetTransform().SetPositionAndRotation(position, rotation);
+  PoseWheelMesh(*wheel, *visible);
 }
 
 void MultiplayerCarControllerWithPowers::UsePower() {
