@@ -110,7 +110,6 @@ class MultiEnetTransport final : public Transport {
   }
   size_t SendToEach(std::span<const LinkId> links, Channel channel, std::span<const uint8_t> packet) override {
     size_t sent = 0;
-    std::vector<LinkId> here;
     for (size_t index = 0; index < hosts.size(); ++index) {
       here.clear();
       for (LinkId link : links)
@@ -138,6 +137,7 @@ class MultiEnetTransport final : public Transport {
  private:
   std::vector<std::unique_ptr<EnetTransport>> hosts;
   size_t next = 0;
+  std::vector<LinkId> here;
 };
 
 std::vector<uint8_t> StreamPacket(int32_t viewId, uint32_t sequence, int64_t sentNs) {
@@ -399,6 +399,9 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
       address.port = 0;
       ENetHost* host = enet_host_create(&address, LinksPerHost + 16, 2, 0, 0);
       if (host == nullptr) return 1;
+      // The socket buffers EnetTransport gives a listening host, so only the relaying differs.
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, EnetTransport::ServerSocketBuffer);
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, EnetTransport::ServerSocketBuffer);
       hosts.push_back(host);
       ports.push_back(host->address.port);
     }

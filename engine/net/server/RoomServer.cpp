@@ -570,13 +570,12 @@ void RoomServer::Send(LinkId link, const Message& message, Channel channel) {
 }
 
 void RoomServer::SendToRoom(const Room& room, const Message& message, int32_t skip, Channel channel) {
-  std::vector<LinkId> links;
-  links.reserve(room.Members().size());
+  recipients.clear();
   for (const auto& [actor, member] : room.Members()) {
-    if (actor != skip) links.push_back(member.link);
+    if (actor != skip) recipients.push_back(member.link);
   }
-  if (links.empty()) return;
-  counters.messagesOut += transport.SendToEach(links, channel, MessageCodec::Encode(message));
+  if (recipients.empty()) return;
+  counters.messagesOut += transport.SendToEach(recipients, channel, MessageCodec::Encode(message));
 }
 
 const RoomNamespace* RoomServer::FindNamespace(const std::string& application, const std::string& version,

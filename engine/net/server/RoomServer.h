@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "net/protocol/Messages.h"
 #include "net/server/ClientSession.h"
@@ -93,6 +94,7 @@ class RoomServer {
   std::unordered_map<LinkId, ClientSession> sessions;
   std::map<std::string, std::unique_ptr<RoomNamespace>> namespaces;
   std::map<std::string, size_t> namespaceClients;
+  std::vector<LinkId> recipients;  // SendToRoom's, kept so relaying a stream allocates no list
 };
 
 }  // namespace redline

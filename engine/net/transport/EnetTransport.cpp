@@ -12,10 +12,6 @@ constexpr size_t ChannelCount = 2;
 constexpr enet_uint32 GracefulClose = 1;
 // Events taken from ENet in one Poll at most, so a flood cannot grow the queue without bound.
 constexpr size_t MaxDrained = 4096;
-// A listening host serves thousands of links on one socket: ENet's 256 KiB buffers fill (and
-// drop, and so bring on resends and pings) whenever the server is off the CPU for a moment.
-// The kernel caps this at net.core.rmem_max / wmem_max.
-constexpr int ServerSocketBuffer = 4 * 1024 * 1024;
 
 }  // namespace
 

@@ -18,6 +18,11 @@ namespace redline {
 // is either a listening server host or a client host that opens links with Connect.
 class EnetTransport final : public Transport {
  public:
+  // Receive and send buffer of a listening host's socket. It serves thousands of links on one
+  // socket: ENet's 256 KiB fill (and drop, and so bring on resends and pings) whenever the
+  // server is off the CPU for a moment. The kernel caps it at net.core.rmem_max / wmem_max.
+  static constexpr int ServerSocketBuffer = 4 * 1024 * 1024;
+
   // Binds bindHost:port (port 0 lets the OS choose; Port() tells which). Null when it cannot bind.
   // ENet serves at most 4095 links; more are not asked for.
   static std::unique_ptr<EnetTransport> Listen(const std::string& bindHost, uint16_t port, size_t maxLinks);
