@@ -3,8 +3,11 @@
 #include "core/TypeRegistry.h"
 #include "services/Account.h"
 #include "services/AdsInitializer.h"
+#include "services/CloudSaveManager.h"
+#include "services/CloudSyncOnly.h"
 #include "services/RewardedAdCooldown.h"
 #include "services/SceneTransitionAdManager.h"
+#include "services/leaderboard.h"
 
 namespace redline {
 
@@ -13,6 +16,9 @@ void RegisterServicesTypes() {
   r.Add<SceneTransitionAdManager>();
   r.Add<AdsInitializer>();
   r.Add<Account>();
+  r.Add<leaderboard>();
+  r.Add<CloudSaveManager>();
+  r.Add<CloudSyncOnly>();
   r.Add<RewardedAdCooldown>();
 }
 

@@ -1,5 +1,6 @@
 #include "online/services/FakePlayerServices.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "online/services/ServiceError.h"
@@ -209,7 +210,11 @@ Task<std::vector<LeaderboardEntry>> FakePlayerServices::TopScores(const std::str
   call.limit = limit;
   return Record<std::vector<LeaderboardEntry>>(
       std::move(call), true,
-      [](TaskCompletionSource<std::vector<LeaderboardEntry>>& source, const FakeReply&) { source.SetResult({}); });
+      [limit](TaskCompletionSource<std::vector<LeaderboardEntry>>& source, const FakeReply& reply) {
+        std::vector<LeaderboardEntry> top = reply.entries;
+        if (top.size() > static_cast<std::size_t>(std::max(0, limit))) top.resize(static_cast<std::size_t>(limit));
+        source.SetResult(std::move(top));
+      });
 }
 
 }  // namespace redline
