@@ -119,14 +119,20 @@ class MultiEnetTransport final : public Transport {
     return sent;
   }
   void Close(LinkId link) override { hosts[link & 7]->Close(link >> 3); }
+  // Stays on one host until it runs dry (or has had a fair share): a host polled while it has
+  // nothing queued walks all of its peers, so taking turns per event made that walk once per
+  // event.
   std::optional<TransportEvent> Poll() override {
     for (size_t tried = 0; tried < hosts.size(); ++tried) {
-      size_t index = next;
-      next = (next + 1) % hosts.size();
-      if (auto event = hosts[index]->Poll()) {
-        event->link = (event->link << 3) | LinkId(index);
-        return event;
+      if (taken < 1024) {
+        if (auto event = hosts[next]->Poll()) {
+          ++taken;
+          event->link = (event->link << 3) | LinkId(next);
+          return event;
+        }
       }
+      next = (next + 1) % hosts.size();
+      taken = 0;
     }
     return std::nullopt;
   }
@@ -137,6 +143,7 @@ class MultiEnetTransport final : public Transport {
  private:
   std::vector<std::unique_ptr<EnetTransport>> hosts;
   size_t next = 0;
+  size_t taken = 0;  // events in a row from hosts[next]
   std::vector<LinkId> here;
 };
 

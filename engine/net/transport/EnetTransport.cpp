@@ -10,8 +10,6 @@ namespace {
 constexpr size_t ChannelCount = 2;
 // The value a graceful close sends with ENet's disconnect; a timeout arrives with 0.
 constexpr enet_uint32 GracefulClose = 1;
-// Events taken from ENet in one Poll at most, so a flood cannot grow the queue without bound.
-constexpr size_t MaxDrained = 4096;
 
 }  // namespace
 
@@ -165,21 +163,12 @@ bool EnetTransport::Service(uint32_t timeoutMs) {
   return true;
 }
 
-void EnetTransport::Drain() {
-  while (pending.size() < MaxDrained && Service(0)) {
-  }
-}
-
 std::optional<TransportEvent> EnetTransport::Poll() {
-  if (pending.empty()) Drain();
-  while (!pending.empty()) {
-    TransportEvent event = std::move(pending.front());
-    pending.pop_front();
-    // Taken ahead of the owner: a packet for a link it has closed since is not its any more.
-    if (event.type == TransportEvent::Type::Received && OpenPeer(event.link) == nullptr) continue;
-    return event;
-  }
-  return std::nullopt;
+  if (pending.empty()) Service(0);
+  if (pending.empty()) return std::nullopt;
+  TransportEvent event = std::move(pending.front());
+  pending.pop_front();
+  return event;
 }
 
 void EnetTransport::Wait(uint32_t timeoutMs) {

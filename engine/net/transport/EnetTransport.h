@@ -39,9 +39,9 @@ class EnetTransport final : public Transport {
   // One ENet packet, referenced by every link's queue, instead of a copy per link.
   size_t SendToEach(std::span<const LinkId> links, Channel channel, std::span<const uint8_t> packet) override;
   void Close(LinkId link) override;
-  // Takes everything ENet has ready (up to a bound) in one go when nothing is pending: each
-  // service call that finds ENet's queue empty walks every peer and sends what is queued, so
-  // servicing once per event made that walk, and a datagram per peer, once per event.
+  // One ENet service per event: ENet hands out what it has queued without touching the
+  // socket, and only a service that finds its queue empty walks every peer, sends what is
+  // queued on each, and reads the socket.
   std::optional<TransportEvent> Poll() override;
   void Flush() override;
   // Blocks up to timeoutMs for network activity; any event found is kept for the next Poll.
@@ -50,7 +50,6 @@ class EnetTransport final : public Transport {
  private:
   explicit EnetTransport(ENetHost* host);
   bool Service(uint32_t timeoutMs);
-  void Drain();
   // The ENet peer a packet may still go to, or null.
   ENetPeer* OpenPeer(LinkId link) const;
   LinkId Register(ENetPeer* peer);
