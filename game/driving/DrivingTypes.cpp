@@ -4,8 +4,14 @@
 #include "driving/CameraFollow.h"
 #include "driving/CameraPositionSwitcher.h"
 #include "driving/FollowBehindCamera.h"
+#include "driving/IntroCamera.h"
+#include "driving/PlaySoundAtHitPoint.h"
 #include "driving/PlayerCameraFollow.h"
+#include "driving/ResetRotation.h"
+#include "driving/SimpleButton.h"
 #include "driving/SmartAutoDrive.h"
+#include "driving/SteeringWheel.h"
+#include "driving/TouchParticleSpawner.h"
 
 namespace redline {
 
@@ -16,6 +22,13 @@ void RegisterDrivingTypes() {
   r.Add<CameraFollow>();
   r.Add<FollowBehindCamera>();
   r.Add<CameraPositionSwitcher>();
+  r.Add<IntroCamera>();
+  r.Add<SteeringWheel>();
+  r.Add<SimpleButton>();
+  r.Add<TouchParticleSpawner>();
+  r.Add<PlaySoundAtHitPoint>();
+  r.Add<ResetRotation>();
+  r.Add<CarMarker>();
 }
 
 }  // namespace redline
