@@ -29,8 +29,11 @@ void BallNetwork::OnPhysicsStep() {
   if (view == nullptr || view->IsMine()) return;
   const float t = std::clamp(10.0f * Time::FrameTime(), 0.0f, 1.0f);
   Transform& transform = GetTransform();
-  transform.SetPositionAndRotation(MathUtil::Lerp(transform.Position(), networkPosition_, t),
-                                   Quaternion::Lerp(transform.Rotation(), networkRotation_, t));
+  // Before the first state the target rotation is all zeros: a fraction below 1 leaves the
+  // rotation as it is, and a whole step (a long physics step) must not land on zero.
+  const Quaternion rotation =
+      Usable(networkRotation_) ? Quaternion::Lerp(transform.Rotation(), networkRotation_, t) : transform.Rotation();
+  transform.SetPositionAndRotation(MathUtil::Lerp(transform.Position(), networkPosition_, t), rotation);
 }
 
 void BallNetwork::OnSerializeView(NetworkStream& stream, const NetworkMessageInfo&) {

@@ -12,9 +12,9 @@ namespace redline {
 // The ball's state stream. The owner (the master) writes the body's position, rotation and
 // velocity; a copy takes the velocity at once and, at each physics step, moves a fraction
 // (10 x the step, at most all) of the way to the last position and rotation received. Until
-// the first state arrives that target is the origin and a zero rotation, as on the owner's
-// side nothing is sent yet. A state with a non-finite value or a zero rotation is dropped.
-// The network view of the ball must observe it.
+// the first state arrives the copy is pulled toward the origin and keeps its rotation. A state
+// with a non-finite value or a zero rotation is dropped. The ball's network view must observe
+// it.
 class BallNetwork : public NetworkedComponent, public StreamObserver {
   REDLINE_COMPONENT(BallNetwork)
  public:

@@ -47,14 +47,13 @@ void GameManager::GoalScored(int scoringTeam) {
     Log::Error("⚠️ GameManager vorrelView is missing!");
     return;
   }
-  view->Call("RPC_GoalScored", RemoteTarget::AllBuffered, static_cast<int32_t>(scoringTeam));
+  view->Call("RPC_GoalScored", RemoteTarget::All, static_cast<int32_t>(scoringTeam));
 }
 
 void GameManager::RPC_GoalScored(int32_t scoringTeam, const NetworkMessageInfo& info) {
   // Goals are the master's to decide: any member can call through the scene view.
   const NetworkView* view = NetworkView::Of(*this);
   if (view == nullptr || info.senderActor == 0 || info.senderActor != view->Owner()) return;
-  if (winner_ >= 0) return;
   int& score = scoringTeam == 0 ? teamAScore_ : teamBScore_;
   score = MathUtil::SaturatingAdd(score, 1);
   UpdateScoreUI();

@@ -15,14 +15,14 @@ namespace redline {
 class NetworkView;
 
 // The match: the master's ball, the score on every device and the winner. Its object carries
-// a scene network view, through which the master sends "RPC_GoalScored" for each goal; every
-// device counts it, and the master replaces the ball unless the goal decided the match. The
-// first team to maxScore wins: the win panel shows "Team A Wins!" or "Team B Wins!" and the
-// master's ball stops.
+// a scene network view, through which the master sends "RPC_GoalScored" to all players for
+// each goal; every device counts it, and the master replaces the ball unless the goal decided
+// the match. The first team to maxScore wins: the win panel shows "Team A Wins!" or
+// "Team B Wins!" and the master's ball stops. The scene then stays until the players leave.
 //
-// "RPC_GoalScored" counts only from the room's master (the view's owner), and nothing counts
-// once the match is decided, so the winner is shown once. It is buffered, so a player who
-// joins later rebuilds the score (and a decided match) from the master's goals.
+// "RPC_GoalScored" counts only from the room's master (the scene view's owner), since any
+// member can call through the view. It is not buffered: a player who joins later starts from
+// 0 : 0 with a copy of the current ball.
 //
 // The first manager of a device is its Instance; another one created while it lives destroys
 // its own object. Every label and the panel are optional.
@@ -60,7 +60,7 @@ class GameManager : public RoomCallbacksComponent, public RemoteCalls<GameManage
   int TeamBScore() const { return teamBScore_; }
   // The ball this device created: set on the master only.
   SceneObject* CurrentBall() const { return currentBall_.Get(); }
-  // -1 until a team has won.
+  // The team last shown as the winner; -1 until then.
   int Winner() const { return winner_; }
 
   void OnCreated() override;
