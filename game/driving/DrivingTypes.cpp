@@ -4,10 +4,13 @@
 #include "driving/CameraFollow.h"
 #include "driving/CameraPositionSwitcher.h"
 #include "driving/FollowBehindCamera.h"
+#include "driving/Followers.h"
 #include "driving/IntroCamera.h"
+#include "driving/MobileCharacterController.h"
 #include "driving/PlaySoundAtHitPoint.h"
 #include "driving/PlayerCameraFollow.h"
 #include "driving/ResetRotation.h"
+#include "driving/SavePlayerPosition.h"
 #include "driving/SimpleButton.h"
 #include "driving/SmartAutoDrive.h"
 #include "driving/SteeringWheel.h"
@@ -29,6 +32,12 @@ void RegisterDrivingTypes() {
   r.Add<PlaySoundAtHitPoint>();
   r.Add<ResetRotation>();
   r.Add<CarMarker>();
+  r.Add<MobileCharacterController>();
+  r.Add<SavePlayerPosition>();
+  r.Add<LookAtYOnly>();
+  r.Add<FloatFollowLook>();
+  r.Add<FloatingFollower>();
+  r.Add<PlayAudioByDistance>();
 }
 
 }  // namespace redline
