@@ -3,11 +3,13 @@
 #include "core/TypeRegistry.h"
 #include "garage/CarData.h"
 #include "garage/CarManager.h"
+#include "garage/CarPaintManager.h"
 #include "garage/CoinPurchaseUI.h"
 #include "garage/CoinRewardOnTouch.h"
 #include "garage/CoinTriggerreward.h"
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
+#include "garage/PaintUI.h"
 #include "garage/QuestData.h"
 #include "garage/RankDisplay.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
@@ -28,6 +30,9 @@ void RegisterGarageTypes() {
   r.Add<CoinPurchaseUI>();
   r.Add<QuestData>();
   r.Add<SimpleQuestSystemInspectorUI>();
+  r.Add<CarPaintManager>();
+  r.Add<PaintUI>();
+  r.Add<PaintTrigger>();
 }
 
 }  // namespace redline
