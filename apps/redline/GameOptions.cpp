@@ -10,7 +10,7 @@ namespace redline {
 
 const char* GameOptions::HelpText() {
   return "usage: redline [--headless] [--scene NAME] [--frames N] [--frame-time S]\n"
-         "               [--data-dir DIR] [--culture NAME] [--screenshot FILE]\n"
+         "               [--data-dir DIR] [--culture NAME] [--screenshot FILE] [--script FILE] [--seed N]\n"
          "               [--rooms HOST:PORT | --rooms-port P] [--services URL | --services-port P] [--help]\n"
          "  --headless       run without a window\n"
          "  --scene NAME     the first scene (assets/scenes/NAME.json; default MainMenu)\n"
@@ -19,6 +19,12 @@ const char* GameOptions::HelpText() {
          "  --data-dir DIR   where preferences and caches live (default: ~/.local/share/redline)\n"
          "  --culture NAME   the device culture, such as en-US, de-DE, tr-TR (default en-US)\n"
          "  --screenshot F   with --frames N, save the last frame as a PNG file (needs a window)\n"
+         "  --script FILE    play an input script into the window, one command a line:\n"
+         "                   wait scene NAME | wait tag TAG [N] | wait text TEXT | wait seconds S |\n"
+         "                   click X Y (pixels from the bottom left) | click ELEMENT | key NAME |\n"
+         "                   shot FILE.png | locate TAG-OR-ELEMENT | quit; with --frames N a script\n"
+         "                   not done by then exits 1\n"
+         "  --seed N         a fixed seed for the game's random draws (default: from the clock)\n"
          "  --rooms H:P      play on the room server at H:P (default: the game's own, on loopback)\n"
          "  --services URL   use the player-services backend at URL (https, or http to loopback;\n"
          "                   default: the game's own, on loopback)\n"
@@ -111,6 +117,18 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--script") {
+      if (!value(v)) return std::nullopt;
+      o.script = v;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      std::uint64_t seed = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed takes a whole number of at least 0";
+        return std::nullopt;
+      }
+      o.seed = seed;
     } else if (a == "--rooms") {
       if (!value(v)) return std::nullopt;
       const auto colon = v.rfind(':');
@@ -156,6 +174,10 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
   }
   if (!o.screenshot.empty() && o.headless) {
     error = "--screenshot needs a window, not --headless";
+    return std::nullopt;
+  }
+  if (!o.script.empty() && o.headless) {
+    error = "--script needs a window, not --headless";
     return std::nullopt;
   }
   return o;

@@ -19,6 +19,8 @@ struct GameOptions {
   std::filesystem::path dataDir;
   std::string culture = "en-US";
   std::filesystem::path screenshot;  // saved as PNG after the last of --frames N (window only)
+  std::filesystem::path script;      // an input script played into the window (see InputScript)
+  std::optional<std::uint64_t> seed;  // the device's random seed; from the clock when absent
 
   // Servers named on the command line; each one not named is embedded on loopback.
   struct RoomsAddress {

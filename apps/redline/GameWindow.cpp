@@ -48,4 +48,10 @@ void GameWindow::SaveCapture(const std::filesystem::path& file) const {
   renderer_->Captured().SavePng(file);
 }
 
+void GameWindow::PushPointer(float x, float y, bool down) { window_->PushPointer(x, y, down); }
+
+bool GameWindow::KnowsKey(const std::string& name) const { return SdlWindow::KnowsKey(name); }
+
+void GameWindow::PushKey(const std::string& name, bool down) { window_->PushKey(name, down); }
+
 }  // namespace redline

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "ScriptWindow.h"
+
 namespace redline {
 
 class Device;
@@ -13,17 +15,20 @@ struct GameOptions;
 
 // The game's window: opened before the device (so it outlives the device's systems that draw
 // into it), then attached to the device as its input feed, sound output, renderer and ad card.
-class GameWindow {
+// An input script plays into it through SDL's event queue, as a player's input comes.
+class GameWindow : public ScriptWindow {
  public:
   // Null with the reason when no window can be had (no display, no OpenGL 3.3 context).
   static std::unique_ptr<GameWindow> Open(const GameOptions& options, std::string& why);
-  ~GameWindow();
+  ~GameWindow() override;
 
   // Adds the window's systems; call before anything adds the device's input system.
   void Attach(Device& device);
-  void CaptureNextFrame();
-  // Throws PlatformError when no frame was captured or the file cannot be written.
-  void SaveCapture(const std::filesystem::path& file) const;
+  void CaptureNextFrame() override;
+  void SaveCapture(const std::filesystem::path& file) const override;
+  void PushPointer(float x, float y, bool down) override;
+  bool KnowsKey(const std::string& name) const override;
+  void PushKey(const std::string& name, bool down) override;
 
  private:
   explicit GameWindow(std::unique_ptr<SdlWindow> window);

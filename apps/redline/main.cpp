@@ -13,6 +13,7 @@
 #include "GameWindow.h"
 #include "OnlineCheckIn.h"
 #include "PlayerDirectory.h"
+#include "ScriptPlayer.h"
 #include "StopSignals.h"
 #include "core/Device.h"
 #include "core/text/Culture.h"
@@ -41,14 +42,22 @@ int main(int argc, char** argv) {
     std::cerr << "redline: " << e.what() << "\n";
     return 1;
   }
+  std::optional<InputScript> script;
+  if (!options->script.empty()) {
+    script = InputScript::Load(options->script, error);
+    if (!script) {
+      std::cerr << "redline: " << error << "\n";
+      return 2;
+    }
+  }
   // Opened before the device: the device's drawing systems must go before their window.
   std::unique_ptr<GameWindow> window;
   if (!options->headless) {
     std::string why;
     window = GameWindow::Open(*options, why);
     if (!window) {
-      if (!options->screenshot.empty()) {
-        std::cerr << "redline: --screenshot needs a window: " << why << "\n";
+      if (!options->screenshot.empty() || script) {
+        std::cerr << "redline: " << (script ? "--script" : "--screenshot") << " needs a window: " << why << "\n";
         return 2;
       }
       std::cerr << "redline: no window (" << why << "); running headless\n";
@@ -66,9 +75,18 @@ int main(int argc, char** argv) {
   d.echoLog = true;
   // Developers point the game at another asset tree without rebuilding.
   if (const char* assets = std::getenv("REDLINE_ASSET_DIR"); assets && *assets) d.assetDirectory = assets;
-  d.randomSeed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  d.randomSeed = options->seed.value_or(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   Device device(d);
   if (window) window->Attach(device);
+  std::optional<ScriptPlayer> scriptPlayer;
+  if (script) {
+    scriptPlayer.emplace(std::move(*script), options->script.string(), device, *window);
+    if (const std::string bad = scriptPlayer->Check(); !bad.empty()) {
+      std::cerr << "redline: " << bad << "\n";
+      return 2;
+    }
+  }
   if (player->IsShared())
     device.Logs().Info("Another redline plays from " + options->dataDir.string() + "; this one plays from " +
                        player->Path().string());
@@ -116,11 +134,30 @@ int main(int argc, char** argv) {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
     }
+    if (scriptPlayer && scriptPlayer->BeforeFrame() == ScriptPlayer::State::Quit) break;
     if (window && !options->screenshot.empty() && options->frames && frame + 1 == *options->frames)
       window->CaptureNextFrame();
     device.Step(dt);
+    if (scriptPlayer) {
+      scriptPlayer->AfterFrame();
+      if (scriptPlayer->Current() == ScriptPlayer::State::Failed) break;
+    }
   }
   int status = 0;
+  if (scriptPlayer && scriptPlayer->Current() == ScriptPlayer::State::Failed) {
+    std::cerr << "redline: " << scriptPlayer->Error() << "\n";
+    status = 1;
+  } else if (scriptPlayer && scriptPlayer->Current() == ScriptPlayer::State::Running) {
+    // Stopped from outside or by the game, a script says where it stood; only running out of
+    // frames is a failure of the run.
+    if (stopSignals.Received() || device.App().QuitRequested()) {
+      std::cerr << "redline: stopped while " << scriptPlayer->Where() << " waited\n";
+    } else {
+      std::cerr << "redline: " << scriptPlayer->Where() << " did not finish within " << options->frames.value_or(0)
+                << " frames\n";
+      status = 1;
+    }
+  }
   if (window && !options->screenshot.empty()) {
     try {
       window->SaveCapture(options->screenshot);

@@ -29,6 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--rooms", "h:1", "--rooms-port", "2"}, "--rooms names another"},
                     BadCase{{"--services", "https://s.example.com", "--services-port", "2"}, "--services names another"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    ScriptFlags, GameOptionsRefuses,
+    testing::Values(BadCase{{"--seed", "-3"}, "whole number"}, BadCase{{"--seed", "7x"}, "whole number"},
+                    BadCase{{"--script"}, "needs a value"},
+                    BadCase{{"--headless", "--script", "menu.script"}, "--script needs a window"}));
+
 TEST(GameOptions, NamedServersAreKept) {
   std::string error;
   auto o = GameOptions::Parse({"--rooms", "games.example.com:6000", "--services", "https://s.example.com/api/"}, error);

@@ -129,6 +129,36 @@ std::vector<std::uint8_t> SdlWindow::ReadPixels() const {
   return rgba;
 }
 
+void SdlWindow::PushPointer(float x, float y, bool down) const {
+  // Window units from pixels; SDL counts rows from the top.
+  const float sx = static_cast<float>(Width()) / static_cast<float>(std::max(1, PixelWidth()));
+  const float sy = static_cast<float>(Height()) / static_cast<float>(std::max(1, PixelHeight()));
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = Id();
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<int>(x * sx);
+  e.button.y = Height() - 1 - static_cast<int>(y * sy);
+  SDL_PushEvent(&e);
+}
+
+bool SdlWindow::KnowsKey(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
+
+bool SdlWindow::PushKey(const std::string& name, bool down) const {
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) return false;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = Id();
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+  return true;
+}
+
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
 std::string SdlWindow::Renderer() const {

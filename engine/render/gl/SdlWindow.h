@@ -55,6 +55,13 @@ class SdlWindow {
   // the leak checker can still name them). False with SDL's reason when there is no video.
   static bool HoldVideoUntilExit(std::string& why);
 
+  // Events queued as if the player made them, read by the next poll of the event queue: a
+  // left-button press or release at pixel (x, y) counted from the bottom left, and a key by
+  // its name (W, Space, Return, Up). PushKey is false for a name that is no key.
+  void PushPointer(float x, float y, bool down) const;
+  static bool KnowsKey(const std::string& name);
+  bool PushKey(const std::string& name, bool down) const;
+
   // The renderer string of the context ("llvmpipe (...)"), for logs and the bench.
   std::string Renderer() const;
 

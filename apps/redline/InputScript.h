@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace redline {
+
+// One line of an input script.
+struct ScriptStep {
+  enum class Kind {
+    WaitScene,    // wait scene NAME: NAME is the active scene and no load is pending
+    WaitTag,      // wait tag TAG [N]: at least N (default 1) active objects carry TAG
+    WaitText,     // wait text TEXT...: an active label shows TEXT (the rest of the line)
+    WaitSeconds,  // wait seconds S: S seconds of game time from when the wait began
+    Click,        // click X Y: a left-button press at window pixel (X, Y), origin bottom left,
+                  // and its release in the next frame; click NAME: the same in the middle of
+                  // the active UI element called NAME, wherever the layout put it
+    Key,          // key NAME: a key (SDL's key name: W, Space, Return, Up) pressed and released
+    Shot,         // shot FILE: save the next drawn frame as a PNG file
+    Locate,       // locate WORD: log where each active object tagged WORD is drawn, and the
+                  // screen rectangle of each active UI element named WORD
+    Quit,         // quit: end the run with status 0
+  };
+  Kind kind = Kind::Quit;
+  int line = 0;            // 1-based, for messages
+  std::string text;        // the line as written, trimmed
+  std::string argument;    // scene, tag, text, key name, file or element name
+  double number = 0;       // seconds, or the object count
+  float x = 0, y = 0;
+};
+
+// A small list of steps that drives a game run as a player would, one command a line; blank
+// lines and lines starting with # are skipped. Parse reports the first bad line by number.
+class InputScript {
+ public:
+  static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+  // Reads and parses a file; errors name the file.
+  static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+
+  const std::vector<ScriptStep>& Steps() const { return steps_; }
+
+ private:
+  std::vector<ScriptStep> steps_;
+};
+
+}  // namespace redline

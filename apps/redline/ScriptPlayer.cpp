@@ -1,0 +1,177 @@
+#include "ScriptPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ScriptWindow.h"
+#include "core/Device.h"
+#include "core/Objects.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "render/Camera.h"
+#include "render/MeshRenderer.h"
+#include "ui/Label.h"
+#include "ui/ScreenRect.h"
+
+namespace redline {
+namespace {
+
+// The active UI elements called name, in creation order.
+std::vector<ScreenRect*> ElementsNamed(const std::string& name) {
+  std::vector<ScreenRect*> found;
+  for (ScreenRect* r : Objects::FindComponents<ScreenRect>())
+    if (r->Object().Name() == name) found.push_back(r);
+  return found;
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(InputScript script, std::string source, Device& device, ScriptWindow& window)
+    : script_(std::move(script)), source_(std::move(source)), device_(device), window_(window) {
+  if (script_.Steps().empty()) state_ = State::Finished;
+}
+
+std::string ScriptPlayer::Check() const {
+  for (const ScriptStep& s : script_.Steps())
+    if (s.kind == ScriptStep::Kind::Key && !window_.KnowsKey(s.argument))
+      return "script " + source_ + " line " + std::to_string(s.line) + ": unknown key " + s.argument;
+  return {};
+}
+
+std::string ScriptPlayer::Where() const {
+  if (at_ >= script_.Steps().size()) return "script " + source_ + " (at its end)";
+  const ScriptStep& s = script_.Steps()[at_];
+  return "script " + source_ + " line " + std::to_string(s.line) + " (" + s.text + ")";
+}
+
+void ScriptPlayer::Next() {
+  ++at_;
+  waitStart_ = -1;
+  if (at_ >= script_.Steps().size()) state_ = State::Finished;
+}
+
+bool ScriptPlayer::Holds(const ScriptStep& step) {
+  switch (step.kind) {
+    case ScriptStep::Kind::WaitScene:
+      return device_.Scenes().ActiveSceneName() == step.argument && !device_.Scenes().HasPendingLoad();
+    case ScriptStep::Kind::WaitTag:
+      return static_cast<double>(Objects::FindAllWithTag(step.argument).size()) >= step.number;
+    case ScriptStep::Kind::WaitText:
+      for (const Label* label : Objects::FindComponents<Label>())
+        if (label->Enabled() && label->ShownText().find(step.argument) != std::string::npos) return true;
+      return false;
+    case ScriptStep::Kind::WaitSeconds:
+      if (waitStart_ < 0) waitStart_ = Time::SinceStartDouble();
+      return Time::SinceStartDouble() - waitStart_ >= step.number;
+    default:
+      return true;
+  }
+}
+
+// One line per object: the screen point of the middle of its drawn parts (its own position
+// when it draws nothing), so a reader of a screenshot knows where to look.
+void ScriptPlayer::Locate(const std::string& tag) {
+  const Camera* camera = Camera::Main();
+  for (SceneObject* o : Objects::FindAllWithTag(tag)) {
+    Vector3 sum{};
+    int parts = 0;
+    for (const MeshRenderer* r : o->GetComponentsInChildren<MeshRenderer>()) {
+      sum = sum + r->Object().GetTransform().Position();
+      ++parts;
+    }
+    const Vector3 middle = parts ? sum * (1.0f / static_cast<float>(parts)) : o->GetTransform().Position();
+    std::string line = "[Script] " + tag + " " + o->Name();
+    if (camera) {
+      const Vector3 p = camera->WorldToScreenPoint(middle);
+      char where[96];
+      std::snprintf(where, sizeof where, " at screen %.0f %.0f, %.1f m ahead", p.x, p.y, p.z);
+      line += where;
+    } else {
+      line += " (no main camera)";
+    }
+    device_.Logs().Info(line);
+  }
+  for (const ScreenRect* r : ElementsNamed(tag)) {
+    // Bottom left and top right, in window pixels from the bottom left.
+    const auto c = r->ScreenCorners();
+    char where[128];
+    std::snprintf(where, sizeof where, " at screen %.0f %.0f to %.0f %.0f", c[0].x, c[0].y, c[2].x, c[2].y);
+    device_.Logs().Info("[Script] Element " + tag + where);
+  }
+}
+
+bool ScriptPlayer::Aim(const ScriptStep& step) {
+  if (step.argument.empty()) {
+    aim_ = {step.x, step.y};
+    return true;
+  }
+  const std::vector<ScreenRect*> found = ElementsNamed(step.argument);
+  if (found.empty()) {
+    error_ = Where() + ": no active UI element is called " + step.argument;
+    state_ = State::Failed;
+    return false;
+  }
+  aim_ = found.front()->ScreenCenter();
+  return true;
+}
+
+ScriptPlayer::State ScriptPlayer::BeforeFrame() {
+  Device::Scope scope(device_);
+  while (state_ == State::Running) {
+    const ScriptStep& step = script_.Steps()[at_];
+    switch (step.kind) {
+      case ScriptStep::Kind::Click:
+      case ScriptStep::Kind::Key:
+        // The press goes in this frame, the release in the next, as a tap does.
+        if (released_) {
+          if (step.kind == ScriptStep::Kind::Click) {
+            if (!Aim(step)) return state_;
+            window_.PushPointer(aim_.x, aim_.y, true);
+          } else {
+            window_.PushKey(step.argument, true);
+          }
+          released_ = false;
+          return state_;
+        }
+        released_ = true;
+        if (step.kind == ScriptStep::Kind::Click) window_.PushPointer(aim_.x, aim_.y, false);
+        else window_.PushKey(step.argument, false);
+        Next();
+        return state_;
+      case ScriptStep::Kind::Shot:
+        window_.CaptureNextFrame();
+        shotAsked_ = true;
+        return state_;
+      case ScriptStep::Kind::Locate:
+        Locate(step.argument);
+        Next();
+        break;
+      case ScriptStep::Kind::Quit:
+        state_ = State::Quit;
+        break;
+      default:
+        if (!Holds(step)) return state_;
+        Next();
+        break;
+    }
+  }
+  return state_;
+}
+
+void ScriptPlayer::AfterFrame() {
+  if (!shotAsked_) return;
+  shotAsked_ = false;
+  const ScriptStep& step = script_.Steps()[at_];
+  try {
+    window_.SaveCapture(step.argument);
+    device_.Logs().Info("[Script] Saved " + step.argument);
+    Next();
+  } catch (const std::exception& e) {
+    error_ = Where() + ": " + e.what();
+    state_ = State::Failed;
+  }
+}
+
+}  // namespace redline

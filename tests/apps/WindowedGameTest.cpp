@@ -1,0 +1,310 @@
+// The game in its window on SDL's offscreen driver, driven by input scripts as a player would
+// drive it, its frames read back: the menu with its buttons, a click on one, and two players
+// meeting in the arena. Where things are drawn comes from the game's own `locate` lines and
+// the scene's layout, never from fixed pixels.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "GameProcess.h"
+#include "render/Texture.h"
+#include "render/gl/GlError.h"
+#include "render/gl/SdlWindow.h"
+
+namespace redline {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;  // the game's window
+const char* const kRoomsListen = "Room server on 127.0.0.1:";
+const char* const kServicesListen = "Player services on http://127.0.0.1:";
+// The menu in the lobby: the battle button's count comes with the lobby's room list (the menu's
+// status line can miss its "Connected to server!" when the game connected before the menu started).
+const char* const kInLobby = "Players: ";
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string After(const std::string& line, const std::string& marker) {
+  const auto at = line.find(marker);
+  return at == std::string::npos ? std::string() : line.substr(at + marker.size());
+}
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+  bool White() const { return r > 0.85f && g > 0.85f && b > 0.85f; }
+  bool Dark() const { return r < 0.3f && g < 0.3f && b < 0.3f; }
+  bool Blue() const { return b > r + 0.25f && b > g + 0.15f; }
+  bool Grey() const { return std::abs(r - g) < 0.08f && std::abs(g - b) < 0.08f && r > 0.1f && r < 0.7f; }
+};
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // window pixels from the bottom left
+  int Cx() const { return (x0 + x1) / 2; }
+  int Cy() const { return (y0 + y1) / 2; }
+};
+
+// One saved frame, its pixels read with rows from the bottom as the game counts them.
+class Frame {
+ public:
+  explicit Frame(const std::filesystem::path& png) : image_(Texture::Decode(ReadFile(png), png.string())) {}
+  int Width() const { return image_->Width(); }
+  int Height() const { return image_->Height(); }
+  Rgb At(int x, int y) const {
+    const std::uint32_t p = image_->PixelRgba(std::clamp(x, 0, Width() - 1), std::clamp(y, 0, Height() - 1));
+    return {static_cast<float>(p >> 24 & 0xFF) / 255.0f, static_cast<float>(p >> 16 & 0xFF) / 255.0f,
+            static_cast<float>(p >> 8 & 0xFF) / 255.0f};
+  }
+  template <class Test>
+  int Count(const Box& b, Test test) const {
+    int n = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x)
+        if (test(At(x, y))) ++n;
+    return n;
+  }
+
+ private:
+  std::shared_ptr<Texture> image_;
+};
+
+// The screen rectangles of UI elements from the game's "[Script] Element NAME at screen ..." lines.
+std::map<std::string, Box> Elements(const std::string& log) {
+  std::map<std::string, Box> found;
+  static const std::regex line(R"(\[Script\] Element (\S+) at screen (-?\d+) (-?\d+) to (-?\d+) (-?\d+))");
+  for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
+    found[(*i)[1]] = {std::stoi((*i)[2]), std::stoi((*i)[3]), std::stoi((*i)[4]), std::stoi((*i)[5])};
+  return found;
+}
+
+// Where each car is drawn, from the game's "[Script] Car NAME at screen X Y, D m ahead" lines.
+std::vector<std::pair<int, int>> Cars(const std::string& log) {
+  std::vector<std::pair<int, int>> found;
+  static const std::regex line(R"(\[Script\] Car \S+ at screen (-?\d+) (-?\d+), (-?[\d.]+) m ahead)");
+  for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
+    if (std::stod((*i)[3]) > 0) found.emplace_back(std::stoi((*i)[1]), std::stoi((*i)[2]));
+  return found;
+}
+
+// A button of the shipped menu: its element's name and the text of its label.
+struct MenuButton {
+  std::string name;
+  std::string label;
+};
+
+// Read from the scene file, so a button added to the menu is checked too.
+std::vector<MenuButton> ButtonsOfTheMenu() {
+  const auto scene = nlohmann::json::parse(ReadFile(std::filesystem::path(REDLINE_DEFAULT_ASSET_DIR) / "scenes/MainMenu.json"));
+  std::vector<MenuButton> buttons;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+    bool isButton = false;
+    for (const auto& c : o.value("components", nlohmann::json::array())) isButton |= c.value("type", "") == "Button";
+    if (isButton) {
+      MenuButton b{o.value("name", ""), ""};
+      for (const auto& child : o.value("children", nlohmann::json::array()))
+        for (const auto& c : child.value("components", nlohmann::json::array()))
+          if (c.value("type", "") == "Label") b.label = c["fields"].value("text", "");
+      buttons.push_back(b);
+    }
+    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+  };
+  for (const auto& o : scene["objects"]) walk(o);
+  return buttons;
+}
+
+class WindowedGame : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The probe's GL drivers stay loaded, so the leak checker can still name what they keep.
+    std::string why;
+    if (!SdlWindow::HoldVideoUntilExit(why)) GTEST_SKIP() << "no video here: " << why;
+    try {
+      SdlWindow probe(WindowOptions{"probe", 16, 16, false, true, false});
+    } catch (const GlError& e) {
+      GTEST_SKIP() << "no OpenGL 3.3 core context here: " << e.what();
+    }
+    dir = std::filesystem::temp_directory_path() /
+          ("redline-window-" + std::to_string(::getpid()) + "-" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
+  }
+
+  std::filesystem::path Script(const std::string& name, const std::string& text) {
+    const auto file = dir / (name + ".script");
+    std::ofstream(file) << text;
+    return file;
+  }
+
+  // A windowed run of script; its own servers unless given ports. The frame cap is a backstop:
+  // the runs meet over the network in real time, and a frame may take 3 ms or 30.
+  std::unique_ptr<GameProcess> Start(const std::filesystem::path& script, std::uint64_t seed,
+                                     std::vector<std::string> flags = {"--rooms-port", "0", "--services-port", "0"}) {
+    std::vector<std::string> args{REDLINE_GAME,  "--script", script.string(), "--seed",     std::to_string(seed),
+                                  "--frames",    "20000",     "--frame-time",  "0.02",       "--data-dir",
+                                  (dir / "data").string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    return std::make_unique<GameProcess>(args);
+  }
+
+  // Waits for the script's shot; when none comes, stops the game so that it names the line
+  // its script stood on.
+  static bool Saved(GameProcess& game) {
+    if (!game.WaitForLine("[Script] Saved", kPatience).empty()) return true;
+    game.Signal(SIGTERM);
+    game.Wait(std::chrono::seconds(30));
+    ADD_FAILURE() << "no shot saved in time\n" << game.Output();
+    return false;
+  }
+  // Runs a script that ends with quit; false (with the game's output) when it fails or hangs.
+  static bool Finishes(GameProcess& game) {
+    if (!Saved(game)) return false;
+    const int status = game.Wait(kPatience);
+    EXPECT_EQ(status, 0) << game.Output();
+    return status == 0;
+  }
+
+  static constexpr std::chrono::seconds kPatience{240};
+  std::filesystem::path dir;
+};
+
+TEST_F(WindowedGame, TheMenuShowsItsTitleAndEachButtonWithItsLabel) {
+  const std::vector<MenuButton> buttons = ButtonsOfTheMenu();
+  ASSERT_FALSE(buttons.empty());
+  std::string text = "wait scene MainMenu\nwait text " + std::string(kInLobby) + "\nlocate Title\n";
+  for (const MenuButton& b : buttons) text += "locate " + b.name + "\n";
+  text += "shot " + (dir / "menu.png").string() + "\nquit\n";
+  auto game = Start(Script("menu", text), 1);
+  ASSERT_TRUE(Finishes(*game));
+
+  const Frame shot(dir / "menu.png");
+  ASSERT_EQ(shot.Width(), kWidth);
+  ASSERT_EQ(shot.Height(), kHeight);
+  const auto where = Elements(game->Output());
+  ASSERT_TRUE(where.count("Title")) << game->Output();
+  EXPECT_GT(shot.Count(where.at("Title"), [](Rgb c) { return c.White(); }), 500) << "REDLINE in white";
+  for (const MenuButton& b : buttons) {
+    ASSERT_TRUE(where.count(b.name)) << b.name << " was not located\n" << game->Output();
+    const Box& box = where.at(b.name);
+    EXPECT_GT(box.x0, 0) << b.name;
+    EXPECT_LT(box.x1, kWidth) << b.name;
+    EXPECT_GT(box.y0, 0) << b.name;
+    EXPECT_LT(box.y1, kHeight) << b.name;
+    // The button's face, light at its corners, with its dark label across the middle.
+    const Box inset{box.x0 + 4, box.y0 + 4, box.x1 - 4, box.y1 - 4};
+    for (const auto& [x, y] : {std::pair{inset.x0, inset.y0}, {inset.x1, inset.y1}, {inset.x0, inset.y1}})
+      EXPECT_GT(shot.At(x, y).r, 0.7f) << b.name << " face at " << x << ", " << y;
+    const int labelPixels = shot.Count(inset, [](Rgb c) { return c.Dark(); });
+    EXPECT_GT(labelPixels, 40 * static_cast<int>(b.label.size())) << b.name << ": " << b.label;
+    // Just outside it, the menu's background.
+    EXPECT_LT(shot.At(box.x0 - 6, box.Cy()).r, 0.7f) << b.name << " has an edge on the left";
+  }
+}
+
+TEST_F(WindowedGame, ClickingTheBattleButtonJoinsTheRoomAndTheMenuShowsIt) {
+  auto game = Start(Script("click", "wait scene MainMenu\n"
+                                    "wait text " + std::string(kInLobby) + "\n"
+                                    "shot " + (dir / "before.png").string() + "\n"
+                                    "click BattleButton\n"
+                                    "wait text Joined Battle. Players: 1/4\n"
+                                    "locate StartingPanel\n"
+                                    "locate Status\n"
+                                    "shot " + (dir / "after.png").string() + "\n"
+                                    "quit\n"),
+                    1);
+  ASSERT_TRUE(Finishes(*game));
+  const auto where = Elements(game->Output());
+  ASSERT_TRUE(where.count("StartingPanel") && where.count("Status")) << game->Output();
+  // The waiting panel over the buttons, where the menu had only its background before.
+  const Box& panel = where.at("StartingPanel");
+  const Box sides[] = {{panel.x0 + 4, panel.y0 + 4, panel.x0 + 40, panel.y1 - 4},
+                       {panel.x1 - 40, panel.y0 + 4, panel.x1 - 4, panel.y1 - 4}};
+  const auto sky = [](Rgb c) { return c.b > c.r + 0.2f; };
+  const Frame before(dir / "before.png"), after(dir / "after.png");
+  for (const Box& side : sides) {
+    EXPECT_GT(before.Count(side, sky), 36 * (side.y1 - side.y0) * 9 / 10) << "background beside the button";
+    EXPECT_EQ(after.Count(side, sky), 0) << "the panel covers it";
+  }
+  // The status line under the buttons grows from the lobby's word to the room's.
+  const auto width = [&](const Frame& f) {
+    const Box& b = where.at("Status");
+    int x0 = b.x1, x1 = b.x0;
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x)
+        if (f.At(x, y).White()) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    return x1 - x0;
+  };
+  EXPECT_GT(width(after), width(before) + 20) << "\"Joined Battle. Players: 1/4\" is the longer text";
+}
+
+TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheHud) {
+  // Each meets the other in the battle room through the menu, then shows the arena. Neither
+  // quits: a player leaving takes its car from the other's screen.
+  const auto play = [&](const std::string& who) {
+    return Script(who, "wait scene MainMenu\n"
+                       "wait text " + std::string(kInLobby) + "\n"
+                       "click BattleButton\n"
+                       "wait scene Arena\n"
+                       "wait tag Car 2\n"
+                       "wait seconds 1\n"
+                       "locate Car\n"
+                       "locate MyPowerText\n"
+                       "locate OpponentPowerText\n"
+                       "shot " + (dir / (who + ".png")).string() + "\n");
+  };
+  auto host = Start(play("host"), 1);
+  const std::string roomsPort = After(host->WaitForLine(kRoomsListen), kRoomsListen);
+  const std::string servicesPort = After(host->WaitForLine(kServicesListen), kServicesListen);
+  ASSERT_FALSE(roomsPort.empty() || servicesPort.empty()) << host->Output();
+  auto guest = Start(play("guest"), 2,
+                     {"--rooms", "127.0.0.1:" + roomsPort, "--services", "http://127.0.0.1:" + servicesPort});
+  const bool hostSaved = Saved(*host), guestSaved = Saved(*guest);
+  ASSERT_TRUE(hostSaved && guestSaved);
+  guest->Signal(SIGTERM);
+  EXPECT_EQ(guest->Wait(), 0) << guest->Output();
+  host->Signal(SIGTERM);
+  EXPECT_EQ(host->Wait(), 0) << host->Output();
+  if (HasFailure()) return;
+
+  for (const auto& [who, game] : {std::pair{"host", host.get()}, {"guest", guest.get()}}) {
+    SCOPED_TRACE(who);
+    const Frame shot(dir / (std::string(who) + ".png"));
+    ASSERT_EQ(shot.Width(), kWidth);
+    const auto cars = Cars(game->Output());
+    ASSERT_EQ(cars.size(), 2u) << game->Output();
+    for (const auto& [x, y] : cars) {
+      ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "a car off the screen at " << x << ", " << y;
+      // The car's blue body around the middle of its drawn parts.
+      EXPECT_GT(shot.Count({x - 12, y - 12, x + 12, y + 12}, [](Rgb c) { return c.Blue(); }), 60)
+          << "a car at " << x << ", " << y;
+    }
+    EXPECT_GT(std::abs(cars[0].first - cars[1].first) + std::abs(cars[0].second - cars[1].second), 40)
+        << "two cars, apart";
+    // The grey ground between the own car (at the bottom of the view) and the other.
+    const int gx = (cars[0].first + cars[1].first) / 2, gy = (cars[0].second + cars[1].second) / 2;
+    EXPECT_TRUE(shot.At(gx, gy).Grey()) << "ground at " << gx << ", " << gy;
+    const auto where = Elements(game->Output());
+    for (const char* hud : {"MyPowerText", "OpponentPowerText"}) {
+      ASSERT_TRUE(where.count(hud)) << game->Output();
+      EXPECT_GT(shot.Count(where.at(hud), [](Rgb c) { return c.White(); }), 150) << hud;
+    }
+    EXPECT_LT(where.at("MyPowerText").x1, kWidth / 2) << "your power on the left";
+    EXPECT_GT(where.at("OpponentPowerText").x0, kWidth / 2) << "the opponent's on the right";
+  }
+}
+
+}  // namespace
+}  // namespace redline
