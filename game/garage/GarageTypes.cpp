@@ -10,9 +10,11 @@
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
 #include "garage/PaintUI.h"
+#include "garage/PlayerData.h"
 #include "garage/QuestData.h"
 #include "garage/RankDisplay.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
+#include "garage/UpgradePrototype.h"
 #include "garage/WinRequirementButton.h"
 
 namespace redline {
@@ -33,6 +35,9 @@ void RegisterGarageTypes() {
   r.Add<CarPaintManager>();
   r.Add<PaintUI>();
   r.Add<PaintTrigger>();
+  r.Add<PlayerData>();
+  r.Add<MoneyTrigger>();
+  r.Add<UpgradeUI>();
 }
 
 }  // namespace redline
