@@ -47,6 +47,15 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
     step.argument = std::string(w);
     return true;
   };
+  // The rest of the line, inner blanks kept.
+  auto all = [&](std::string_view name, const char* what) {
+    if (rest.empty()) {
+      why = std::string(name) + " takes " + what;
+      return false;
+    }
+    step.argument = std::string(rest);
+    return true;
+  };
   if (command == "wait") {
     const std::string_view what = Word(rest);
     if (what == "scene") {
@@ -67,11 +76,7 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
       }
     } else if (what == "text") {
       step.kind = ScriptStep::Kind::WaitText;
-      step.argument = std::string(rest);
-      if (rest.empty()) {
-        why = "wait text takes the text to wait for";
-        return std::nullopt;
-      }
+      if (!all("wait text", "the text to wait for")) return std::nullopt;
     } else if (what == "seconds") {
       step.kind = ScriptStep::Kind::WaitSeconds;
       const auto s = Number(Word(rest));
@@ -103,11 +108,7 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
     if (!one(command, "a key name")) return std::nullopt;
   } else if (command == "shot") {
     step.kind = ScriptStep::Kind::Shot;
-    step.argument = std::string(rest);
-    if (rest.empty()) {
-      why = "shot takes a file name";
-      return std::nullopt;
-    }
+    if (!all(command, "a file name")) return std::nullopt;
   } else if (command == "locate") {
     step.kind = ScriptStep::Kind::Locate;
     if (!one(command, "a tag or an object name")) return std::nullopt;
