@@ -1,9 +1,12 @@
 #include "settings/SettingsTypes.h"
 
 #include "core/TypeRegistry.h"
+#include "settings/ButtonConditionLock.h"
+#include "settings/ConnectionIndicator.h"
 #include "settings/FPSManager.h"
 #include "settings/FPSSettingsSlider.h"
 #include "settings/FPSShadowManager.h"
+#include "settings/InternetCheck.h"
 #include "settings/ResolutionDropdown.h"
 #include "settings/ShadowToggle.h"
 #include "settings/VolumeSlider.h"
@@ -18,6 +21,9 @@ void RegisterSettingsTypes() {
   r.Add<FPSManager>();
   r.Add<FPSShadowManager>();
   r.Add<FPSSettingsSlider>();
+  r.Add<InternetCheck>();
+  r.Add<ConnectionIndicator>();
+  r.Add<ButtonConditionLock>();
 }
 
 }  // namespace redline
