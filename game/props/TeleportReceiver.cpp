@@ -1,5 +1,7 @@
 #include "props/TeleportReceiver.h"
 
+#include "core/SceneObject.h"
+#include "net/views/NetworkView.h"
 #include "props/NetworkExtensions.h"
 
 namespace redline {
