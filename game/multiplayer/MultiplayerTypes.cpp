@@ -3,7 +3,16 @@
 #include "core/TypeRegistry.h"
 #include "multiplayer/CarSpawner.h"
 #include "multiplayer/CarSpawnertemp.h"
+#include "multiplayer/ChatManager.h"
+#include "multiplayer/ConnectOnClick.h"
+#include "multiplayer/InviteManager.h"
+#include "multiplayer/JoinOrCreateRoom.h"
+#include "multiplayer/LobbyManager.h"
 #include "multiplayer/MatchStartButton.h"
+#include "multiplayer/MatchmakingManager.h"
+#include "multiplayer/MyNetworkManager.h"
+#include "multiplayer/RegionSelector.h"
+#include "multiplayer/RoomManagerUI.h"
 #include "multiplayer/offlineCarSpawner.h"
 
 namespace redline {
@@ -14,6 +23,15 @@ void RegisterMultiplayerTypes() {
   r.Add<CarSpawner>();
   r.Add<offlineCarSpawner>();
   r.Add<CarSpawnertemp>();
+  r.Add<MatchmakingManager>();
+  r.Add<LobbyManager>();
+  r.Add<RoomManagerUI>();
+  r.Add<JoinOrCreateRoom>();
+  r.Add<ConnectOnClick>();
+  r.Add<MyNetworkManager>();
+  r.Add<RegionSelector>();
+  r.Add<ChatManager>();
+  r.Add<InviteManager>();
 }
 
 }  // namespace redline

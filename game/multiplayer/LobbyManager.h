@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "net/views/RoomCallbacksComponent.h"
+
+namespace redline {
+
+class Button;
+class Label;
+
+// The simplest counted front end: one join button puts the player into any open room, or a
+// new "Room_" + number when none is found. The panel shows the room's counts and the missing
+// players or the seconds left. The master counts down once a second player enters while it is
+// master, and at zero closes the room (it stays visible) and starts the room-wide load.
+//
+// Only the master keeps a countdown; the others' text shows their own timer, which stays at its
+// last value. Started while connected outside the lobby, it joins the lobby (or, already in
+// it, offers the button at once).
+class LobbyManager : public RoomCallbacksComponent {
+  REDLINE_COMPONENT(LobbyManager)
+
+ public:
+  static void Describe(TypeBuilder<LobbyManager>& t);
+
+  static constexpr uint8_t maxPlayers = 10;
+  static constexpr int minPlayers = 2;
+
+  bool IsCountingDown() const { return isCountingDown; }
+  float CountdownTimer() const { return countdownTimer; }
+  bool HasJoinedRoom() const { return hasJoinedRoom; }
+
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnMasterReady() override;
+  void OnDisconnected(DisconnectCause cause) override;
+  void OnRoomJoined() override;
+  void OnRandomJoinFailed(FailureCode code, const std::string& message) override;
+  void OnPlayerJoined(const PlayerInfo& player) override;
+  void OnPlayerLeft(const PlayerInfo& player) override;
+  void OnLobbyJoined() override;
+
+ private:
+  void OnJoinButtonClicked();
+  void CreateRoom();
+  void UpdateLobbyInfoText();
+
+  Ref<Button> joinButton;
+  Ref<SceneObject> lobbyPanel;
+  Ref<Label> lobbyInfoText;
+  std::string mapSceneName = "Map1";
+  float countdownDuration = 20.0f;
+  bool isCountingDown = false;
+  float countdownTimer = 0.0f;
+  bool hasJoinedRoom = false;
+};
+
+}  // namespace redline
