@@ -102,8 +102,10 @@ Task<void> Account::Authenticate(Request request) {
     co_return;
   }
   PlayerServices& services = PlayerServices::Current();
+  // A named task: GCC 12 frees the temporary of a conditional awaited in place too early.
+  Task<void> call = signUp ? services.SignUp(name, password) : services.SignIn(name, password);
   try {
-    co_await (signUp ? services.SignUp(name, password) : services.SignIn(name, password));
+    co_await call;
   } catch (const AuthenticationError& refused) {
     SetInfo(refused.Message());
     Log::Error(refused.Message());
