@@ -20,6 +20,19 @@ void Canvas::OnCreated() {
   if (IsOverlay() && IsRoot()) FitToScreen(UiEventSystem::Of(GetDevice()).ScreenSize());
 }
 
+void Canvas::OnAfterFrame() {
+  // An overlay under a moving object (a car's buttons) would move and turn with it: it is put
+  // back on the screen after every frame, before the frame is drawn and the next one's hits.
+  if (!IsOverlay() || !IsRoot()) return;
+  const ScreenRect* rect = GetComponent<ScreenRect>();
+  if (!rect) return;
+  const Vector2 screen = UiEventSystem::Of(GetDevice()).ScreenSize();
+  const Transform& t = GetTransform();
+  const Vector3 fitted{screen.x * rect->Pivot().x, screen.y * rect->Pivot().y, 0.0f};
+  if (t.Position() != fitted || t.Rotation() != Quaternion::Identity() || t.LossyScale() != Vector3::One())
+    FitToScreen(screen);
+}
+
 void Canvas::FitToScreen(Vector2 screenSize) {
   ScreenRect* rect = GetComponent<ScreenRect>();
   if (!rect || !IsOverlay() || !IsRoot()) return;
@@ -27,8 +40,11 @@ void Canvas::FitToScreen(Vector2 screenSize) {
   const Vector2 pivot = rect->Pivot();
   // Children keep their anchored positions while the root is moved and resized under them.
   rect->SetSizeDelta(screenSize);
-  t.SetLocalRotation(Quaternion::Identity());
-  t.SetLocalScale(Vector3::One());
+  // World units are pixels whatever the parents do: no turn and no scale on the screen.
+  t.SetRotation(Quaternion::Identity());
+  const Vector3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vector3::One();
+  const auto undo = [](float s) { return s == 0.0f ? 1.0f : 1.0f / s; };
+  t.SetLocalScale({undo(parentScale.x), undo(parentScale.y), undo(parentScale.z)});
   t.SetPosition({screenSize.x * pivot.x, screenSize.y * pivot.y, 0.0f});
   rect->SetLocalPosition(t.LocalPosition());
 }

@@ -32,6 +32,7 @@ class Canvas : public Component {
   void FitToScreen(Vector2 screenSize);
 
   void OnCreated() override;
+  void OnAfterFrame() override;
 
   bool worldSpace = false;
   int sortOrder = 0;
