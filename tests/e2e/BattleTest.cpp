@@ -1,28 +1,148 @@
-// One whole battle from the shipped main menu: both players click the battle mode, follow the
-// master into the arena, drive the cars they selected in the garage, crash, and the first car at
-// zero power loses; the winner's Wins grows and the master takes the room back to the menu.
+// Whole battles from the shipped main menu, played as players would: every player clicks the
+// battle mode, waits out the countdown and follows the master into the arena; rammers hold their
+// car's own buttons with touches and drive into another car under real physics, back off and
+// ram again, until one car's power is gone. Its owner sees "YOU LOSE ", every other player
+// "YOU WIN " and counts a win, and three seconds after the master's result the room is back in
+// the menu.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
 
 #include "E2eWorld.h"
 #include "arena/CarHealth.h"
 #include "core/SceneObject.h"
-#include "driving/MultiplayerCarControllerWithPowers.h"
+#include "core/math/MathUtil.h"
+#include "input/InputSystem.h"
 #include "multiplayer/CarSpawner.h"
-#include "multiplayer/MatchStartButton.h"
 #include "net/views/NetworkSystem.h"
 #include "net/views/NetworkView.h"
 #include "physics/RigidBody.h"
 #include "ui/Button.h"
-#include "ui/EventTrigger.h"
 #include "ui/Label.h"
 #include "ui/testing/UiDriver.h"
 
 namespace redline::testing {
 namespace {
 
-struct Battle : E2eWorld {
-  Device& a = Player("a", "Sedan");
-  Device& b = Player("b", "Coupe");
+// A player's two thumbs on the car's own canvas: one on race or reverse, one on left or right.
+// Each button is a touch of its own at the button's centre, fed to the device's input system as
+// a finger would be. A thumb moves to another button over two frames (lift, then press), so a
+// release never lands in the frame of the next press, which would zero the held input.
+class Thumbs {
+ public:
+  enum class Pedal { None, Race, Reverse };
+  enum class Steer { None, Left, Right };
+
+  Thumbs(Device& device, SceneObject& car) : device(device), canvas(*car.FindChild("PlayerCanvas")) {}
+
+  // Once between frames.
+  void Hold(Pedal pedal, Steer steer) {
+    Move(pedalHeld, static_cast<int>(pedal), {nullptr, "RaceButton", "ReverseButton"}, 1);
+    Move(steerHeld, static_cast<int>(steer), {nullptr, "LeftButton", "RightButton"}, 3);
+  }
+  void Lift() {
+    Move(pedalHeld, 0, {nullptr, "RaceButton", "ReverseButton"}, 1);
+    Move(steerHeld, 0, {nullptr, "LeftButton", "RightButton"}, 3);
+  }
+
+ private:
+  // Touch ids: race 1, reverse 2, left 3, right 4.
+  void Move(int& held, int wanted, std::array<const char*, 3> buttons, int firstTouch) {
+    if (held == wanted) return;
+    InputSystem& input = InputSystem::Of(device);
+    if (held != 0) {
+      input.EndTouch(firstTouch + held - 1);
+      held = 0;
+      return;
+    }
+    SceneObject* button = canvas.FindChild(buttons[wanted]);
+    ASSERT_NE(button, nullptr) << buttons[wanted];
+    input.BeginTouch(firstTouch + wanted - 1, UiDriver(device).CentreOf(*button));
+    held = wanted;
+  }
+
+  Device& device;
+  SceneObject& canvas;
+  int pedalHeld = 0;
+  int steerHeld = 0;
+};
+
+// Drives its owner's car at another car as that device sees it: charges with the nose turned
+// toward it, backs off once close (the crash follows on momentum) or once its device logged an
+// impact, and charges again. Once a crash could take its own car out (no more power than one
+// crash deals) it only taps, slower than 5 m/s, which deals at most 5 to either car: the other
+// car then goes out first unless both are down to their last 5.
+class Rammer {
+ public:
+  Rammer(Device& device, SceneObject& car, SceneObject& target)
+      : device(device), car(car), target(target), own(*car.GetComponent<CarHealth>()), thumbs(device, car) {}
+
+  void Drive() {
+    const Vector3 toTarget = target.GetTransform().Position() - car.GetTransform().Position();
+    const Vector3 local = car.GetTransform().InverseTransformDirection(toTarget);
+    const float angle = std::atan2(local.x, local.z) * MathUtil::Rad2Deg;
+    const float distance = std::hypot(toTarget.x, toTarget.z);
+    const Thumbs::Steer toward = angle > 6 ? Thumbs::Steer::Right
+                                 : angle < -6 ? Thumbs::Steer::Left
+                                              : Thumbs::Steer::None;
+    ++frames;
+    const bool crashed = NewImpact();
+    if (charging) {
+      const bool tapping = own.CurrentHealth() <= CarHealth::kMaxDamage;
+      const bool fastEnough = tapping && car.GetComponent<RigidBody>()->Velocity().Magnitude() > 3.2f;
+      thumbs.Hold(fastEnough ? Thumbs::Pedal::None : Thumbs::Pedal::Race, toward);
+      if (crashed || (!tapping && distance < 5.5f && frames > 20) || frames > 400) Switch(false);
+    } else {
+      // Backing, the nose turns the other way of the wheels.
+      const Thumbs::Steer away = toward == Thumbs::Steer::Right  ? Thumbs::Steer::Left
+                                 : toward == Thumbs::Steer::Left ? Thumbs::Steer::Right
+                                                                 : Thumbs::Steer::None;
+      thumbs.Hold(Thumbs::Pedal::Reverse, away);
+      if (distance > 12 || frames > 150) Switch(true);
+    }
+  }
+  void Stop() { thumbs.Lift(); }
+  int Charges() const { return charges; }
+
+ private:
+  void Switch(bool charge) {
+    charging = charge;
+    frames = 0;
+    if (charge) ++charges;
+  }
+  // Whether the device logged a contact of its car with another since the last look.
+  bool NewImpact() {
+    const std::vector<LogEntry>& lines = device.Logs().Entries();
+    bool impact = false;
+    for (; seen < lines.size(); ++seen) impact |= lines[seen].text.rfind("Impact Speed: ", 0) == 0;
+    return impact;
+  }
+
+  Device& device;
+  SceneObject& car;
+  SceneObject& target;
+  const CarHealth& own;
+  Thumbs thumbs;
+  bool charging = true;
+  int frames = 0;
+  int charges = 1;
+  std::size_t seen = 0;
+};
+
+struct BattleWorld : E2eWorld {
+  using E2eWorld::E2eWorld;
+
+  std::vector<Device*> players;
+  int frame = 0;
+
+  void AddPlayers(std::initializer_list<std::pair<const char*, const char*>> namesAndCars) {
+    for (const auto& [name, car] : namesAndCars) players.push_back(&Player(name, car));
+  }
 
   static NetworkSystem& Net(Device& d) { return NetworkSystem::Of(d); }
   static SceneObject* OwnCar(Device& d) {
@@ -30,97 +150,250 @@ struct Battle : E2eWorld {
     return spawner ? spawner->SpawnedCar() : nullptr;
   }
   static int32_t ViewOf(SceneObject& car) { return car.GetComponent<NetworkView>()->ViewId(); }
-  static CarHealth* Health(Device& d, int32_t view) {
+  static SceneObject* CarOn(Device& d, int32_t view) {
     NetworkView* v = Net(d).FindView(view);
-    return v ? v->GetComponent<CarHealth>() : nullptr;
+    return v ? &v->Object() : nullptr;
+  }
+  static CarHealth* Health(Device& d, int32_t view) {
+    SceneObject* car = CarOn(d, view);
+    return car ? car->GetComponent<CarHealth>() : nullptr;
   }
   static std::string Text(Device& d, const char* object) {
     return Harness::FindObject(d, object)->GetComponent<Label>()->Text();
   }
-  bool AllIn(const std::string& scene, int frames) {
-    return net.RunUntil([&] { return Scene(a) == scene && Scene(b) == scene; }, frames);
+  static bool ShowsResult(Device& d) {
+    SceneObject* result = Harness::FindObject(d, "Result");
+    return result && result->ActiveSelf();
   }
-  // The car's own hold button, pressed or released as the event system hands it over.
-  void Hold(Device& d, SceneObject& car, const char* button, bool down) {
-    SceneObject& element = *car.FindChild("PlayerCanvas")->FindChild(button);
-    EventTrigger* trigger = element.GetComponent<EventTrigger>();
-    ASSERT_NE(trigger, nullptr) << button;
-    PointerEvent e;
-    e.pressed = &element;
-    On(d, [&] { down ? trigger->OnPointerDown(e) : trigger->OnPointerUp(e); });
+
+  void Step(int frames = 1) {
+    net.Step(frames);
+    frame += frames;
   }
-  // The owner puts its car at rest at a point, facing along +Z or -Z.
-  void Place(Device& d, SceneObject& car, const Vector3& at, float yaw) {
-    On(d, [&] {
-      car.GetTransform().SetPositionAndRotation(at, Quaternion::Euler(0, yaw, 0));
-      RigidBody& body = *car.GetComponent<RigidBody>();
-      body.SetVelocity({0, 0, 0});
-      body.SetAngularVelocity({0, 0, 0});
-    });
+  // Steps until the condition holds; the condition also runs between frames as the players'
+  // hands, so it sees every frame.
+  bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (condition()) return true;
+      Step();
+    }
+    return condition();
   }
+  bool All(const std::function<bool(Device&)>& holds, int maxFrames) {
+    return RunUntil([&] { return std::all_of(players.begin(), players.end(), [&](Device* d) { return holds(*d); }); },
+                    maxFrames);
+  }
+  std::string Scenes() {
+    std::ostringstream out;
+    for (Device* d : players) out << d->Name() << ": " << Scene(*d) << "; ";
+    return out.str();
+  }
+
+  // Every player starts the shipped menu.
+  void StartTheMenu() {
+    for (Device* d : players) net.Devices().LoadScene(*d, "MainMenu");
+  }
+  // Each player clicks the battle mode once every one of them is in the lobby.
+  void ClickBattleOnEveryDevice() {
+    ASSERT_TRUE(All([](Device& d) { return Net(d).Client().State() == ClientState::InLobby; }, 400))
+        << "not every device reached the lobby";
+    for (Device* d : players) {
+      Button& battle = *Harness::FindObject(*d, "BattleButton")->GetComponent<Button>();
+      On(*d, [&] { UiDriver(*d).ClickDirect(battle); });
+      ASSERT_TRUE(RunUntil([&] { return Net(*d).Client().InRoom(); }, 200)) << d->Name() << " joined no room";
+      EXPECT_EQ(Net(*d).Client().Room()->Name(), "Room_Battle");
+    }
+  }
+
+  // The countdown runs out and the master loads the arena for the room. Each spawner is set to
+  // the point of its player's actor number between the load and its first frame, since two
+  // random picks may land on one point.
+  void FollowTheMasterIntoTheArena() {
+    std::map<Device*, bool> placed;
+    const bool arrived = All(
+        [&](Device& d) {
+          if (Scene(d) != "Arena") return false;
+          if (!placed[&d]) {
+            CarSpawner* spawner = Harness::Find<CarSpawner>(d);
+            if (!spawner || spawner->SpawnedCar()) return false;
+            spawner->randomSpawn = false;
+            spawner->spawnIndex = Net(d).Client().LocalPlayer().actor - 1;
+            placed[&d] = true;
+          }
+          return true;
+        },
+        1200);
+    ASSERT_TRUE(arrived) << "not every device followed the master into the arena: " << Scenes();
+    ASSERT_TRUE(All([](Device& d) { return OwnCar(d) != nullptr; }, 200)) << "a spawner created no car";
+    // Every device sees every car with its owner's id and full power.
+    ASSERT_TRUE(All(
+        [&](Device& d) {
+          for (Device* owner : players) {
+            CarHealth* health = Health(d, ViewOf(*OwnCar(*owner)));
+            if (!health || health->playerId != Net(*owner).Client().LocalPlayer().actor) return false;
+          }
+          return true;
+        },
+        200))
+        << "the cars' ids did not reach every device";
+    Step(10);
+    for (Device* d : players) EXPECT_EQ(Text(*d, "MyPowerText"), "Your Power: 100") << d->Name();
+  }
+
+  // The frame each device first showed its result in.
+  void NoteResults() {
+    for (Device* d : players)
+      if (!resultFrame.contains(d) && ShowsResult(*d)) resultFrame[d] = frame;
+  }
+
+  // The rammers drive until a result shows anywhere, then lift their thumbs; every device then
+  // shows its own.
+  void RamUntilACarIsOut(std::vector<std::unique_ptr<Rammer>>& rammers, int maxFrames) {
+    const bool out = RunUntil(
+        [&] {
+          NoteResults();
+          if (!resultFrame.empty()) return true;
+          for (auto& r : rammers) r->Drive();
+          return false;
+        },
+        maxFrames);
+    ASSERT_TRUE(out) << "no car's power reached zero after " << rammers.front()->Charges()
+                     << " charges; powers: " << Powers();
+    for (auto& r : rammers) r->Stop();
+    ASSERT_TRUE(All(
+        [&](Device& d) {
+          NoteResults();
+          return resultFrame.contains(&d);
+        },
+        50))
+        << "not every device showed a result";
+  }
+  std::string Powers() {
+    std::ostringstream out;
+    for (Device* d : players) out << d->Name() << " " << Health(*d, ViewOf(*OwnCar(*d)))->CurrentHealth() << "; ";
+    return out.str();
+  }
+
+  // Each device whose car is out says so and counted nothing; every other device won and
+  // counted it; each device's own bar agrees with its car. Returns how many cars are out.
+  int ExpectResults() {
+    int losers = 0;
+    for (Device* d : players) {
+      const int power = Health(*d, ViewOf(*OwnCar(*d)))->CurrentHealth();
+      EXPECT_EQ(Text(*d, "MyPowerText"), "Your Power: " + std::to_string(power)) << d->Name();
+      if (power == 0) {
+        ++losers;
+        EXPECT_EQ(Text(*d, "Result"), "YOU LOSE ") << d->Name();
+      } else {
+        EXPECT_EQ(Text(*d, "Result"), "YOU WIN ") << d->Name();
+        ++wins[d];
+      }
+      EXPECT_EQ(d->Preferences().GetInt("Wins", 0), wins[d]) << d->Name();
+    }
+    EXPECT_GE(losers, 1) << Powers();
+    return losers;
+  }
+
+  // The rest of a battle under way: the rammers drive until a car is out, the results show, and
+  // the room goes back to the menu. Whether it had a single car out: one crash can take two
+  // cars out, and then neither of their players wins.
+  bool PlayOut(std::vector<std::unique_ptr<Rammer>>& rammers) {
+    RamUntilACarIsOut(rammers, 8000);
+    if (HasFatalFailure()) return false;
+    const int out = ExpectResults();
+    ExpectTheRoomBackInTheMenu(*players.front());
+    resultFrame.clear();
+    return out == 1;
+  }
+
+  using Drivers = std::function<std::vector<std::unique_ptr<Rammer>>()>;
+  // Whole battles from the menu and back, until one has a single car out.
+  void PlayUntilOneCarIsOut(const Drivers& drivers, int maxBattles = 3) {
+    for (int battle = 1; battle <= maxBattles; ++battle) {
+      SCOPED_TRACE("battle " + std::to_string(battle));
+      ASSERT_NO_FATAL_FAILURE(ClickBattleOnEveryDevice());
+      ASSERT_NO_FATAL_FAILURE(FollowTheMasterIntoTheArena());
+      std::vector<std::unique_ptr<Rammer>> rammers = drivers();
+      const bool oneOut = PlayOut(rammers);
+      ASSERT_FALSE(HasFatalFailure());
+      if (oneOut) return;
+    }
+    FAIL() << "every battle ended with more than one car out";
+  }
+
+  // Three seconds of game time after the master's result, its load takes the room back to the
+  // menu, whose front end then leaves the finished match's room.
+  void ExpectTheRoomBackInTheMenu(Device& master) {
+    ASSERT_TRUE(resultFrame.contains(&master));
+    const int due = resultFrame[&master] + static_cast<int>(std::lround(3.0f / net.Devices().FrameTime()));
+    Step(due - 3 - frame);
+    for (Device* d : players) EXPECT_EQ(Scene(*d), "Arena") << d->Name() << " left the arena early";
+    ASSERT_TRUE(All([](Device& d) { return Scene(d) == "MainMenu"; }, 15))
+        << "the room was not back in the menu 3 s after the master's result: " << Scenes();
+    ASSERT_TRUE(All([](Device& d) { return !Net(d).Client().InRoom(); }, 100)) << "a device stayed in the room";
+  }
+
+  std::map<Device*, int> resultFrame;
+  std::map<Device*, int> wins;
 };
 
-TEST_F(Battle, FromTheMenuToTheArenaAndBack) {
-  for (Device* d : {&a, &b}) net.Devices().LoadScene(*d, "MainMenu");
-  ASSERT_TRUE(net.RunUntil(
+struct Battle : BattleWorld {};
+
+// The same room over real ENet on 127.0.0.1.
+struct BattleOverEnet : BattleWorld {
+  BattleOverEnet() : BattleWorld(NetLink::Enet) {}
+};
+
+// Player a drives into player b's car again and again; the others wait.
+std::vector<std::unique_ptr<Rammer>> FirstRamsSecond(Device& a, Device& b) {
+  std::vector<std::unique_ptr<Rammer>> rammers;
+  rammers.push_back(std::make_unique<Rammer>(a, *BattleWorld::OwnCar(a),
+                                             *BattleWorld::CarOn(a, BattleWorld::ViewOf(*BattleWorld::OwnCar(b)))));
+  return rammers;
+}
+
+TEST_F(Battle, TwoPlayersRamUntilOneIsOut) {
+  AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}});
+  Device& a = *players[0];
+  Device& b = *players[1];
+  StartTheMenu();
+  ASSERT_NO_FATAL_FAILURE(ClickBattleOnEveryDevice());
+  ASSERT_NO_FATAL_FAILURE(FollowTheMasterIntoTheArena());
+  EXPECT_EQ(OwnCar(a)->Name().rfind("SedanCar", 0), 0u) << OwnCar(a)->Name();
+  EXPECT_EQ(OwnCar(b)->Name().rfind("CoupeCar", 0), 0u) << OwnCar(b)->Name();
+  const int32_t carA = ViewOf(*OwnCar(a)), carB = ViewOf(*OwnCar(b));
+
+  // The first crash costs both cars power: the parked car's owner measures it too, against its
+  // copy of the rammer.
+  std::vector<std::unique_ptr<Rammer>> rammers = FirstRamsSecond(a, b);
+  ASSERT_TRUE(RunUntil(
       [&] {
-        return Net(a).Client().State() == ClientState::InLobby && Net(b).Client().State() == ClientState::InLobby;
+        rammers[0]->Drive();
+        return Health(b, carB)->CurrentHealth() < 100 && Health(a, carA)->CurrentHealth() < 100;
       },
-      200));
+      600))
+      << "the first crash did not cost both cars power: " << Powers();
+  Step(15);
+  EXPECT_EQ(Text(a, "OpponentPowerText"), "Opponent Power: " + std::to_string(Health(b, carB)->CurrentHealth()));
+  EXPECT_EQ(Text(b, "OpponentPowerText"), "Opponent Power: " + std::to_string(Health(a, carA)->CurrentHealth()));
 
-  // Each player clicks the battle mode; the master's countdown then loads the arena for both.
-  for (Device* d : {&a, &b}) {
-    Button& battle = *Harness::FindObject(*d, "BattleButton")->GetComponent<Button>();
-    On(*d, [&] { UiDriver(*d).ClickDirect(battle); });
-    ASSERT_TRUE(net.RunUntil([&] { return Net(*d).Client().InRoom(); }, 100)) << d->Name();
-  }
-  EXPECT_EQ(Net(a).Client().Room()->Name(), "Room_Battle");
-  ASSERT_TRUE(AllIn("Arena", 600));
+  // Then again and again, in this battle and the next ones if one ends with both cars out.
+  const bool oneOut = PlayOut(rammers);
+  ASSERT_FALSE(HasFatalFailure());
+  if (!oneOut) PlayUntilOneCarIsOut([&] { return FirstRamsSecond(a, b); });
+}
 
-  // Each device drives the car it selected; both see both cars.
-  ASSERT_TRUE(net.RunUntil([&] { return OwnCar(a) && OwnCar(b); }, 100));
-  SceneObject& carA = *OwnCar(a);
-  SceneObject& carB = *OwnCar(b);
-  EXPECT_EQ(carA.Name().rfind("SedanCar", 0), 0u) << carA.Name();
-  EXPECT_EQ(carB.Name().rfind("CoupeCar", 0), 0u) << carB.Name();
-  const int32_t idA = ViewOf(carA), idB = ViewOf(carB);
-  ASSERT_TRUE(net.RunUntil([&] { return Health(a, idB) && Health(b, idA) && Health(a, idB)->playerId != 0; }, 100));
-  net.Step(25);
-  EXPECT_EQ(Text(a, "MyPowerText"), "Your Power: 100");
+// The first car out loses and both other players win.
+TEST_F(Battle, ThreePlayersTheFirstCarOutLosesAndBothOthersWin) {
+  AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}, {"c", "Roadster"}});
+  StartTheMenu();
+  PlayUntilOneCarIsOut([&] { return FirstRamsSecond(*players[0], *players[1]); });
+}
 
-  // A races into B's car, which waits head-on 14 m ahead, under real physics.
-  Place(a, carA, {0, 0.3f, -8}, 0);
-  Place(b, carB, {0, 0.3f, 6}, 180);
-  net.Step(50);  // settled on the wheels, and the poses are across
-  Hold(a, carA, "RaceButton", true);
-  ASSERT_TRUE(net.RunUntil([&] { return Health(b, idB)->CurrentHealth() < 100; }, 300));
-  Hold(a, carA, "RaceButton", false);
-  const int afterCrash = Health(b, idB)->CurrentHealth();
-  EXPECT_GE(afterCrash, 80);  // one crash deals at most 20
-  net.Step(10);
-  EXPECT_EQ(Text(b, "MyPowerText"), "Your Power: " + std::to_string(afterCrash));
-  EXPECT_EQ(Text(a, "OpponentPowerText"), "Opponent Power: " + std::to_string(afterCrash));
-  EXPECT_EQ(Text(a, "MyPowerText"), "Your Power: 100");
-
-  // The rest of B's power goes through the same remote call a crash sends.
-  NetworkView& bOnA = *Net(a).FindView(idB);
-  while (Health(b, idB)->CurrentHealth() > 0) {
-    const int damage = std::min(20, Health(b, idB)->CurrentHealth());
-    On(a, [&] { bOnA.Call("TakeDamage", RemoteTarget::AllBuffered, damage); });
-    net.Step(5);
-  }
-  net.Step(5);
-  EXPECT_EQ(Text(a, "Result"), "YOU WIN ");
-  EXPECT_EQ(Text(b, "Result"), "YOU LOSE ");
-  EXPECT_EQ(a.Preferences().GetInt("Wins", 0), 1);
-  EXPECT_EQ(b.Preferences().GetInt("Wins", 0), 0);
-
-  // Three seconds after the master's result the room is back in the menu.
-  net.Step(130);
-  EXPECT_EQ(Scene(a), "Arena");
-  ASSERT_TRUE(AllIn("MainMenu", 40));
-  // The menu's front end leaves the finished match's room as it starts.
-  ASSERT_TRUE(net.RunUntil([&] { return !Net(a).Client().InRoom() && !Net(b).Client().InRoom(); }, 50));
+TEST_F(BattleOverEnet, TwoPlayersRamUntilOneIsOut) {
+  AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}});
+  StartTheMenu();
+  PlayUntilOneCarIsOut([&] { return FirstRamsSecond(*players[0], *players[1]); });
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 
 namespace redline::testing {
 
-// Devices on the in-process room server that read the shipped assets only.
+// Devices on the in-process room server that read the shipped assets only; over the loopback
+// transport unless a fixture asks for real ENet.
 struct E2eWorld : ::testing::Test {
   NetHarness net;
 
-  E2eWorld() {
+  E2eWorld() : E2eWorld(NetLink::Loopback) {}
+  explicit E2eWorld(NetLink link) : net(link) {
     static const bool registered = [] {
       RegisterAllTypes();
       RegisterNetTypes();

@@ -1,19 +1,39 @@
 #include "harness/NetHarness.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace redline::testing {
 
 NetHarness::NetHarness(HarnessOptions options, ServerOptions serverOptions)
-    : network(1), server(network.Listen(), std::move(serverOptions)), harness(options) {}
+    : NetHarness(NetLink::Loopback, options, std::move(serverOptions)) {}
+
+NetHarness::NetHarness(NetLink over, HarnessOptions options, ServerOptions serverOptions)
+    : link(over), network(1), server(Listen(), std::move(serverOptions)), harness(options) {}
+
+Transport& NetHarness::Listen() {
+  if (link == NetLink::Loopback) return network.Listen();
+  enetServer = EnetTransport::Listen("127.0.0.1", 0, 64);
+  if (!enetServer) throw std::runtime_error("NetHarness: ENet cannot listen on 127.0.0.1");
+  return *enetServer;
+}
 
 NetHarness::~NetHarness() = default;
 
 Device& NetHarness::AddDevice(std::string name) {
   Device& device = harness.AddDevice(std::move(name));
-  Transport& endpoint = network.CreateClient();
-  endpoints[&device] = &endpoint;
-  NetworkSystem& net = NetworkSystem::Install(device, endpoint);
+  if (link == NetLink::Loopback) {
+    Transport& endpoint = network.CreateClient();
+    endpoints[&device] = &endpoint;
+    NetworkSystem::Install(device, endpoint).SetRecordingOutgoingCalls(true);
+    return device;
+  }
+  std::unique_ptr<EnetTransport> client = EnetTransport::CreateClient();
+  if (!client) throw std::runtime_error("NetHarness: no ENet client host");
+  endpoints[&device] = client.get();
+  NetworkSystem& net = NetworkSystem::Install(device, std::move(client));
+  net.Settings().host = "127.0.0.1";
+  net.Settings().port = enetServer->Port();
   net.SetRecordingOutgoingCalls(true);
   return device;
 }
@@ -22,6 +42,9 @@ void NetHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     network.Advance(harness.FrameTime());
     harness.Step(1);
+    // Each device flushed at the end of its frame; on loopback UDP the datagrams are all but
+    // there, the wait covers a late one and lets ENet's real-time clock move.
+    if (enetServer) enetServer->Wait(1);
     server.Pump(network.Now());
   }
 }
@@ -40,11 +63,13 @@ const Room* NetHarness::FindRoom(const std::string& name) const {
 }
 
 void NetHarness::SetDelay(Device& device, double toServer, double toClient) {
-  if (auto link = Net(device).Client().CurrentLink()) network.SetDelay(*link, toServer, toClient);
+  if (link != NetLink::Loopback) return;
+  if (auto current = Net(device).Client().CurrentLink()) network.SetDelay(*current, toServer, toClient);
 }
 
 void NetHarness::SetPaused(Device& device, bool paused) {
-  if (auto link = Net(device).Client().CurrentLink()) network.SetPaused(*link, paused);
+  if (link != NetLink::Loopback) return;
+  if (auto current = Net(device).Client().CurrentLink()) network.SetPaused(*current, paused);
 }
 
 bool NetHarness::PutInRoom(const std::vector<Device*>& devices, const std::string& room, RoomSettings options,

@@ -9,18 +9,32 @@
 
 #include "harness/Harness.h"
 #include "net/server/RoomServer.h"
+#include "net/transport/EnetTransport.h"
 #include "net/transport/LoopbackNetwork.h"
 #include "net/views/NetworkSystem.h"
 
 namespace redline::testing {
 
-// Devices of one test playing together: an in-process room server on the loopback transport
-// and each device's network on its own loopback endpoint, stepped together on one fake clock.
+// How the devices reach the in-process server.
+enum class NetLink {
+  // The in-process loopback transport on the fake clock: every run the same.
+  Loopback,
+  // Real ENet over UDP on 127.0.0.1, on a port the system picks. The devices and the server
+  // keep the fake clock, but the packets travel for real: after each frame the server waits
+  // (at most a millisecond) for that frame's packets, so ENet's own timers see real time pass.
+  // Arrival is then mostly, not always, in the next frame: tests wait for conditions.
+  Enet,
+};
+
+// Devices of one test playing together: an in-process room server and each device's network
+// on its own link to it (loopback by default, or ENet), stepped together on one fake clock.
 // Each frame advances the clock by the frame time, steps every device in the order added, then
 // pumps the server, so a message sent in one frame is handled by the others in the next.
 class NetHarness {
  public:
   explicit NetHarness(HarnessOptions options = HarnessOptions::Fixed(0.02f), ServerOptions server = {});
+  // Throws std::runtime_error when ENet cannot listen on 127.0.0.1.
+  explicit NetHarness(NetLink link, HarnessOptions options = HarnessOptions::Fixed(0.02f), ServerOptions server = {});
   ~NetHarness();
 
   Harness& Devices() { return harness; }
@@ -31,12 +45,14 @@ class NetHarness {
   void Step(int frames = 1);
   bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
+  NetLink Link() const { return link; }
+  // The loopback network (unused over ENet).
   LoopbackNetwork& Network() { return network; }
   RoomServer& Server() { return server; }
   // The room of the devices' default connection settings.
   const Room* FindRoom(const std::string& name) const;
 
-  // Link shaping for a device's current connection; no-ops while it has none.
+  // Link shaping for a device's current connection; no-ops while it has none, and over ENet.
   void SetDelay(Device& device, double toServer, double toClient);
   void SetPaused(Device& device, bool paused);
 
@@ -48,14 +64,18 @@ class NetHarness {
   // The master's room-wide load; runs until every device in the room shows the scene.
   bool LoadSceneForRoom(Device& master, const std::string& scene, int maxFrames = 200);
 
-  // The device's end of the loopback network, for tests that speak the wire directly.
+  // The device's end of the network, for tests that speak the wire directly.
   Transport& TransportOf(Device& device) { return *endpoints.at(&device); }
 
   // Remote calls each device sent (recorded from the device's creation).
   const std::vector<OutgoingCall>& OutgoingCalls(Device& device) { return Net(device).OutgoingCalls(); }
 
  private:
+  Transport& Listen();
+
+  NetLink link;
   LoopbackNetwork network;
+  std::unique_ptr<EnetTransport> enetServer;  // over ENet only
   RoomServer server;
   Harness harness;
   std::map<Device*, Transport*> endpoints;
