@@ -59,7 +59,7 @@ void ChatManager::SendChatMessage() {
 
 std::string ChatManager::CensorMessage(const std::string& msg) const { return censor.Censor(msg); }
 
-void ChatManager::ReceiveMessage(const std::string& sender, const std::string& message, const NetworkMessageInfo&) {
+void ChatManager::ReceiveMessage(const std::string& sender, const std::string& message) {
   chatHistory->SetText(chatHistory->Text() + "\n<color=#00ffcc>" + AsOneLineOfText(sender) + ":</color> " +
                        AsOneLineOfText(CensorMessage(message)));
 }

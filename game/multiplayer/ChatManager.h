@@ -6,7 +6,6 @@
 #include "core/NetworkedComponent.h"
 #include "core/Ref.h"
 #include "multiplayer/ChatCensor.h"
-#include "net/views/NetworkMessageInfo.h"
 #include "net/views/RemoteCalls.h"
 
 namespace redline {
@@ -48,7 +47,7 @@ class ChatManager : public NetworkedComponent, public RemoteCalls<ChatManager> {
 
  private:
   std::string CensorMessage(const std::string& msg) const;
-  void ReceiveMessage(const std::string& sender, const std::string& message, const NetworkMessageInfo& info);
+  void ReceiveMessage(const std::string& sender, const std::string& message);
 
   std::string playerName;
   ChatCensor censor;

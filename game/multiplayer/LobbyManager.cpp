@@ -69,6 +69,11 @@ void LobbyManager::OnRoomJoined() {
   UpdateLobbyInfoText();
 }
 
+void LobbyManager::OnRoomLeft() {
+  isCountingDown = false;
+  countdownTimer = countdownDuration;
+}
+
 void LobbyManager::OnPlayerJoined(const PlayerInfo&) {
   size_t players = DeviceRoom::PlayerCount();
   Log::Info("Player entered room. Total players: " + std::to_string(players));

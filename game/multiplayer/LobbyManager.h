@@ -18,8 +18,8 @@ class Label;
 // master, and at zero closes the room (it stays visible) and starts the room-wide load.
 //
 // Only the master keeps a countdown; the others' text shows their own timer, which stays at its
-// last value. Started while connected outside the lobby, it joins the lobby (or, already in
-// it, offers the button at once).
+// last value. Leaving the room ends a count, so none carries over into the next room. Started
+// while connected outside the lobby, it joins the lobby (or, already in it, offers the button).
 class LobbyManager : public RoomCallbacksComponent {
   REDLINE_COMPONENT(LobbyManager)
 
@@ -38,6 +38,7 @@ class LobbyManager : public RoomCallbacksComponent {
   void OnMasterReady() override;
   void OnDisconnected(DisconnectCause cause) override;
   void OnRoomJoined() override;
+  void OnRoomLeft() override;
   void OnRandomJoinFailed(FailureCode code, const std::string& message) override;
   void OnPlayerJoined(const PlayerInfo& player) override;
   void OnPlayerLeft(const PlayerInfo& player) override;

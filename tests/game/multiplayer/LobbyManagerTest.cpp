@@ -117,6 +117,7 @@ TEST_F(LobbyWorld, FallingToOnePlayerStopsAndResetsTheCountAndANewMasterWaitsFor
   ASSERT_TRUE(Manager(a).IsCountingDown());
   On(a, [&] { Client(a).LeaveRoom(); });
   ASSERT_TRUE(net.RunUntil([&] { return Client(b).IsMaster(); }, 10));
+  EXPECT_FALSE(Manager(a).IsCountingDown());  // not carried into A's next room
   net.Step(25 * 50);
   EXPECT_FALSE(Manager(b).IsCountingDown());
   EXPECT_EQ(SceneOf(b), "Lobby");
