@@ -4,6 +4,7 @@
 
 #include "audio/AudioTypes.h"
 #include "core/TypeRegistry.h"
+#include "driving/ChaseCarTypes.h"
 #include "driving/DrivingTypes.h"
 #include "garage/GarageTypes.h"
 #include "garage/ShopTypes.h"
@@ -15,10 +16,12 @@
 #include "multiplayer/MultiplayerTypes.h"
 #include "net/views/NetTypes.h"
 #include "physics/Physics.h"
+#include "police/PoliceTypes.h"
 #include "props/PropsTypes.h"
 #include "race/RaceTypes.h"
 #include "render/RenderTypes.h"
 #include "services/ServicesTypes.h"
+#include "settings/SettingsTypes.h"
 #include "ui/UiTypes.h"
 
 namespace redline {
@@ -44,6 +47,9 @@ void RegisterAllTypes() {
     RegisterMenusTypes();
     RegisterRaceTypes();
     RegisterPropsTypes();
+    RegisterChaseCarTypes();
+    RegisterPoliceTypes();
+    RegisterSettingsTypes();
   });
 }
 

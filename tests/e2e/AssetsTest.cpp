@@ -1,9 +1,14 @@
 // Every shipped scene and car template loads without an error, and each car template carries
 // what the battle needs on its root.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "E2eWorld.h"
 #include "ads/AdToolkit.h"
 #include "arena/CarHealth.h"
 #include "arena/HealthUIManager.h"
+#include "core/AssetStore.h"
 #include "core/Objects.h"
 #include "driving/MultiplayerCarControllerWithPowers.h"
 #include "multiplayer/CarSpawner.h"
@@ -31,14 +36,22 @@ TEST_F(Assets, EveryShippedSceneLoadsWithoutAnError) {
   }
 }
 
-TEST_F(Assets, TheMenuOffersTheBattleInTheArenaAndTheArenaHasItsSpawnerAndHud) {
+TEST_F(Assets, TheMenuOffersEveryModeInItsShippedSceneAndTheArenaHasItsSpawnerAndHud) {
   Device& d = Player("d", "Sedan");
   net.Devices().LoadScene(d, "MainMenu");
   MatchStartButton* menu = Harness::Find<MatchStartButton>(d);
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->gameModeButtons.size(), 1u);
-  EXPECT_EQ(menu->gameModeButtons[0].sceneName, "Arena");
-  EXPECT_NE(menu->gameModeButtons[0].button.Get(), nullptr);
+  const std::vector<std::pair<std::string, std::string>> modes{
+      {"Battle", "Arena"}, {"Football", "Football"}, {"Race", "Race"}, {"Chase", "PoliceChase"}};
+  ASSERT_EQ(menu->gameModeButtons.size(), modes.size());
+  for (std::size_t i = 0; i < modes.size(); ++i) {
+    const auto& mode = menu->gameModeButtons[i];
+    EXPECT_EQ(mode.modeName, modes[i].first);
+    EXPECT_EQ(mode.sceneName, modes[i].second);
+    EXPECT_NE(mode.button.Get(), nullptr) << mode.modeName;
+    EXPECT_NE(mode.playerCountText.Get(), nullptr) << mode.modeName;
+    EXPECT_TRUE(d.Assets().Exists(AssetStore::ScenePath(mode.sceneName))) << mode.sceneName;
+  }
   EXPECT_NE(Harness::Find<CarManager>(d), nullptr);
 
   net.Devices().LoadScene(d, "Arena");
