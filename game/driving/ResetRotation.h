@@ -25,11 +25,4 @@ class ResetRotation : public Component {
   Quaternion initialRotation_ = Quaternion::Identity();
 };
 
-// An empty marker for car objects.
-class CarMarker : public Component {
-  REDLINE_COMPONENT(CarMarker)
- public:
-  static void Describe(TypeBuilder<CarMarker>&) {}
-};
-
 }  // namespace redline

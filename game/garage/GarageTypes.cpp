@@ -9,12 +9,14 @@
 #include "garage/CoinTriggerreward.h"
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
+#include "garage/PaintTrigger.h"
 #include "garage/PaintUI.h"
+#include "garage/MoneyTrigger.h"
 #include "garage/PlayerData.h"
 #include "garage/QuestData.h"
 #include "garage/RankDisplay.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
-#include "garage/UpgradePrototype.h"
+#include "garage/UpgradeUI.h"
 #include "garage/WinRequirementButton.h"
 
 namespace redline {

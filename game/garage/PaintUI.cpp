@@ -2,8 +2,6 @@
 
 #include "core/Device.h"
 #include "garage/CarPaintManager.h"
-#include "net/views/NetworkView.h"
-#include "physics/Collider.h"
 
 namespace redline {
 
@@ -31,14 +29,5 @@ void PaintUI::OnColorButtonClicked(const Color& color) {
 }
 
 CarPaintManager* PaintUI::PlayerCarPaint() const { return playerCarPaint_.Get(); }
-
-void PaintTrigger::OnTriggerEnter(Collider& other) {
-  SceneObject& entering = other.Object();
-  const NetworkView* view = entering.GetComponent<NetworkView>();
-  if (!view || !view->IsMine()) return;
-  CarPaintManager* car = entering.GetComponent<CarPaintManager>();
-  if (!car) return;
-  if (PaintUI* ui = PaintUI::Instance()) ui->OpenPaintMenu(*car);
-}
 
 }  // namespace redline

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
-#include "core/AssetRefs.h"
 #include "core/Component.h"
 #include "core/Ref.h"
 #include "ui/Button.h"
@@ -10,21 +7,6 @@
 namespace redline {
 
 class PlayerData;
-
-// A money pickup: the local peer's own record touching it gets rewardAmount, the upgrade
-// panel opens when one is set, and the pickup goes (on that peer only).
-class MoneyTrigger : public Component {
-  REDLINE_COMPONENT(MoneyTrigger)
- public:
-  static void Describe(TypeBuilder<MoneyTrigger>& t) {
-    t.Field("rewardAmount", &MoneyTrigger::rewardAmount).Field("upgradeCanvasPrefab", &MoneyTrigger::upgradeCanvasPrefab);
-  }
-
-  std::int32_t rewardAmount = 100;
-  TemplateRef upgradeCanvasPrefab;
-
-  void OnTriggerEnter(Collider& other) override;
-};
 
 // The upgrade panel: each set button changes the local peer's own record (found anew at each
 // click); without one a click does nothing.

@@ -1,20 +1,9 @@
-#include "garage/UpgradePrototype.h"
+#include "garage/UpgradeUI.h"
 
 #include "core/Device.h"
-#include "core/Objects.h"
-#include "core/SceneObject.h"
 #include "garage/PlayerData.h"
-#include "physics/Collider.h"
 
 namespace redline {
-
-void MoneyTrigger::OnTriggerEnter(Collider& other) {
-  PlayerData* record = other.Object().GetComponent<PlayerData>();
-  if (!record || !record->IsOwner()) return;
-  record->AddMoney(rewardAmount);
-  if (upgradeCanvasPrefab.IsSet()) Objects::Instantiate(upgradeCanvasPrefab.name).SetActive(true);
-  Objects::Destroy(Object());
-}
 
 void UpgradeUI::OnFirstFrame() {
   OnClick(torqueButton, &UpgradeUI::UpgradeMotorTorque);
