@@ -1,0 +1,15 @@
+#include "menus/TogglePanel.h"
+
+namespace redline {
+
+void TogglePanel::OnFirstFrame() {
+  targetPanel->SetActive(false);
+  toggleButton->onClick.AddListener(*this, [this] { Toggle(); });
+}
+
+void TogglePanel::Toggle() {
+  isVisible = !isVisible;
+  targetPanel->SetActive(isVisible);
+}
+
+}  // namespace redline
