@@ -148,9 +148,8 @@ TEST_F(ChaseCarWorld, NitroGivesAForwardImpulseAndDoublesTheTorqueForThreeSecond
   net.Step(1);
   EXPECT_EQ(Wheel(*car.own, "fr").MotorTorque(), 1500.0f);
 
-  // The button starts it too.
+  // The button starts it too, with the car still turned: its canvas stays on the screen.
   UiDriver ui(a);
-  On(a, [&] { car.own->GetTransform().SetRotation(Quaternion::Identity()); });
   ui.Tap(ui.CentreOf(CanvasElement(*car.own, "nitro")));
   EXPECT_TRUE(controller.IsNitroActive());
 }
