@@ -59,19 +59,14 @@ struct ArenaWorld : ::testing::Test {
         {"type": "NetworkView", "fields": {"observed": ["CarHealth"]}}, {"type": "CarHealth"}]})");
   }
 
-  Device& AddPlayer(const std::string& name) {
-    Device& d = net.AddDevice(name);
-    net.Devices().LoadScene(d, "Lobby");
-    NetworkSystem::Of(d).EnableAutomaticSceneSync();
-    return d;
-  }
+  Device& AddPlayer(const std::string& name) { return net.AddPlayer(name, "Lobby"); }
 
   template <class F>
   decltype(auto) On(Device& d, F&& f) {
     return net.Devices().With(d, std::forward<F>(f));
   }
   static NetworkSystem& Net(Device& d) { return NetworkSystem::Of(d); }
-  static int32_t Actor(Device& d) { return Net(d).Client().LocalPlayer().actor; }
+  static int32_t Actor(Device& d) { return NetHarness::Actor(d); }
 
   // Players join in order (the first is master) and follow the master into the scene.
   void StartMatch(const std::vector<Device*>& players, const std::string& scene = "Arena") {

@@ -39,12 +39,7 @@ struct Intro : ::testing::Test {
     net.Devices().AddSceneText("Match", MatchScene(1.0f));
     net.Devices().AddSceneText("Jump", MatchScene(0.0f));
   }
-  Device& Player(const char* name) {
-    Device& d = net.AddDevice(name);
-    net.Devices().LoadScene(d, "Lobby");
-    NetworkSystem::Of(d).EnableAutomaticSceneSync();
-    return d;
-  }
+  Device& Player(const char* name) { return net.AddPlayer(name, "Lobby"); }
   static SceneObject* Camera(Device& d) { return Harness::FindObject(d, "IntroCam"); }
   static Vector3 At(Device& d) { return Camera(d)->GetTransform().Position(); }
   // The buffered calls that start the fly-in.

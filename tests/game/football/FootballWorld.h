@@ -95,19 +95,14 @@ struct FootballWorld : ::testing::Test {
     h.AddTemplateText("BareCam", R"({"name": "BareCam"})");
   }
 
-  Device& AddPlayer(const std::string& name) {
-    Device& d = net.AddDevice(name);
-    net.Devices().LoadScene(d, "Lobby");
-    NetworkSystem::Of(d).EnableAutomaticSceneSync();
-    return d;
-  }
+  Device& AddPlayer(const std::string& name) { return net.AddPlayer(name, "Lobby"); }
 
   template <class F>
   decltype(auto) On(Device& d, F&& f) {
     return net.Devices().With(d, std::forward<F>(f));
   }
   static NetworkSystem& Net(Device& d) { return NetworkSystem::Of(d); }
-  static int32_t Actor(Device& d) { return Net(d).Client().LocalPlayer().actor; }
+  static int32_t Actor(Device& d) { return NetHarness::Actor(d); }
   static const std::string& Scene(Device& d) { return d.Scenes().ActiveSceneName(); }
 
   // Players join in order (the first is master) and follow it into the scene; runs until each

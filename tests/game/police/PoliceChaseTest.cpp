@@ -63,9 +63,7 @@ struct ChaseWorld : ::testing::Test {
   }
 
   Device& AddPlayer(const std::string& name) {
-    Device& d = net.AddDevice(name);
-    net.Devices().LoadScene(d, "Lobby");
-    Net(d).EnableAutomaticSceneSync();
+    Device& d = net.AddPlayer(name, "Lobby");
     Net(d).SetRecordingOutgoingCalls(true);
     return d;
   }

@@ -67,12 +67,7 @@ struct Yard : ::testing::Test {
         "children": [{"name": "Seat", "tag": "Player", "components": [{"type": "BoxCollider"}]}]})");
   }
 
-  Device& AddPlayer(const std::string& name) {
-    Device& d = net.AddDevice(name);
-    net.Devices().LoadScene(d, "Lobby");
-    NetworkSystem::Of(d).EnableAutomaticSceneSync();
-    return d;
-  }
+  Device& AddPlayer(const std::string& name) { return net.AddPlayer(name, "Lobby"); }
   template <class F>
   decltype(auto) On(Device& d, F&& f) {
     return net.Devices().With(d, std::forward<F>(f));

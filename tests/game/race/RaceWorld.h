@@ -77,12 +77,7 @@ struct RaceWorld : ::testing::Test {
     h.AddTemplateText("Kart", CarTemplate("Kart", false));
   }
 
-  Device& AddPlayer(const std::string& name) {
-    Device& d = net.AddDevice(name);
-    net.Devices().LoadScene(d, "Lobby");
-    NetworkSystem::Of(d).EnableAutomaticSceneSync();
-    return d;
-  }
+  Device& AddPlayer(const std::string& name) { return net.AddPlayer(name, "Lobby"); }
 
   template <class F>
   decltype(auto) On(Device& d, F&& f) {

@@ -38,6 +38,13 @@ Device& NetHarness::AddDevice(std::string name) {
   return device;
 }
 
+Device& NetHarness::AddPlayer(std::string name, const std::string& startScene) {
+  Device& d = AddDevice(std::move(name));
+  harness.LoadScene(d, startScene);
+  Net(d).EnableAutomaticSceneSync();
+  return d;
+}
+
 void NetHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     network.Advance(harness.FrameTime());

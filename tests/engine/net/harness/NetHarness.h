@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/Harness.h"
@@ -40,7 +41,16 @@ class NetHarness {
   Harness& Devices() { return harness; }
   // A device with its network installed (not connected).
   Device& AddDevice(std::string name = {});
+  // A player: a device in startScene that follows its master's room-wide loads.
+  Device& AddPlayer(std::string name, const std::string& startScene);
   static NetworkSystem& Net(Device& device) { return NetworkSystem::Of(device); }
+  // The device's actor number in its room; 0 outside one.
+  static int32_t Actor(Device& device) { return Net(device).Client().LocalPlayer().actor; }
+  // Runs f with the device current.
+  template <class F>
+  decltype(auto) On(Device& device, F&& f) {
+    return harness.With(device, std::forward<F>(f));
+  }
 
   void Step(int frames = 1);
   bool RunUntil(const std::function<bool()>& condition, int maxFrames);
