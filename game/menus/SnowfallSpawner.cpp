@@ -1,5 +1,6 @@
 #include "menus/SnowfallSpawner.h"
 
+#include "core/Device.h"
 #include "core/Objects.h"
 #include "core/Random.h"
 #include "core/Time.h"
@@ -22,7 +23,14 @@ void SnowfallSpawner::SpawnSnowball() {
   }
   ScreenRect& canvas = *canvasRect;
   SceneObject& flake = Objects::Instantiate(snowballPrefab.name, &canvas.Object());
-  ScreenRect& rect = *flake.GetComponent<ScreenRect>();
+  ScreenRect* placed = flake.GetComponent<ScreenRect>();
+  if (!placed) {
+    // A flake that cannot be placed on the canvas would only pile up there.
+    Objects::Destroy(flake);
+    GetDevice().Logs().Error("[SnowfallSpawner] The flake template " + snowballPrefab.name + " has no ScreenRect.");
+    return;
+  }
+  ScreenRect& rect = *placed;
   const Vector2 size = canvas.Size();
   rect.SetAnchoredPosition({Random::Range(0.0f, size.x), size.y + kStartAbove});
   const float scale = Random::Range(minScale, maxScale);

@@ -148,6 +148,16 @@ TEST_F(Snowfall, AFlakeBelowTheCanvasRemovesItselfAndStillCountsUntilDropped) {
   EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0);
 }
 
+TEST_F(Snowfall, AFlakeTemplateWithoutAScreenRectIsReportedAndLeavesNothingBehind) {
+  h.AddTemplateText("Lump", R"({"name": "Lump", "components": [{"type": "Image"}]})");
+  Open(R"("spawnInterval": 0.5)");
+  spawner->snowballPrefab.name = "Lump";
+  h.Step(8);
+  EXPECT_TRUE(Flakes().empty());
+  EXPECT_TRUE(spawner->ActiveSnowballs().empty());
+  EXPECT_EQ(d->Logs().Count(LogLevel::Error, "[SnowfallSpawner] The flake template Lump has no ScreenRect."), 4);
+}
+
 TEST_F(Snowfall, StandsStillAtTimeScaleZero) {
   Open(R"("spawnInterval": 0.5)");
   h.Step(2);
