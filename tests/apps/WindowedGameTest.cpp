@@ -228,16 +228,14 @@ TEST_F(WindowedGame, ClickingTheBattleButtonJoinsTheRoomAndTheMenuShowsIt) {
   ASSERT_TRUE(Finishes(*game));
   const auto where = Elements(game->Output());
   ASSERT_TRUE(where.count("StartingPanel") && where.count("Status")) << game->Output();
-  // The waiting panel over the buttons, where the menu had only its background before.
+  // The waiting panel over the mode buttons: its top band, above the buttons, was the menu's
+  // background before.
   const Box& panel = where.at("StartingPanel");
-  const Box sides[] = {{panel.x0 + 4, panel.y0 + 4, panel.x0 + 40, panel.y1 - 4},
-                       {panel.x1 - 40, panel.y0 + 4, panel.x1 - 4, panel.y1 - 4}};
+  const Box band{panel.x0 + 4, panel.y1 - 40, panel.x1 - 4, panel.y1 - 4};
   const auto sky = [](Rgb c) { return c.b > c.r + 0.2f; };
   const Frame before(dir / "before.png"), after(dir / "after.png");
-  for (const Box& side : sides) {
-    EXPECT_GT(before.Count(side, sky), 36 * (side.y1 - side.y0) * 9 / 10) << "background beside the button";
-    EXPECT_EQ(after.Count(side, sky), 0) << "the panel covers it";
-  }
+  EXPECT_GT(before.Count(band, sky), (band.x1 - band.x0) * (band.y1 - band.y0) * 9 / 10) << "background above the buttons";
+  EXPECT_EQ(after.Count(band, sky), 0) << "the panel covers it";
   // The status line under the buttons grows from the lobby's word to the room's.
   const auto width = [&](const Frame& f) {
     const Box& b = where.at("Status");
