@@ -8,6 +8,7 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "core/math/MathUtil.h"
+#include "multiplayer/DeviceRoom.h"
 #include "net/views/NetworkSystem.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -16,8 +17,6 @@
 
 namespace redline {
 namespace {
-
-RoomClient& Client() { return NetworkSystem::Current().Client(); }
 
 std::string WaitingText(const MatchStartButton::GameModeButton& mode) {
   return "Waiting for players... (" + std::to_string(mode.requiredPlayers) + " required, " +
@@ -53,7 +52,7 @@ void MatchStartButton::Describe(TypeBuilder<MatchStartButton>& t) {
 
 void MatchStartButton::OnFirstFrame() {
   NetworkSystem::Current().EnableAutomaticSceneSync();
-  RoomClient& client = Client();
+  RoomClient& client = DeviceRoom::Client();
   if (client.InRoom()) {
     // The lobby follows when the master is ready again.
     client.LeaveRoom();
@@ -80,7 +79,7 @@ void MatchStartButton::OnMatchButtonClicked(GameModeButton& mode) {
     startingPanel->SetActive(true);
     startingPanelText->SetText(WaitingText(mode));
   }
-  RoomClient& client = Client();
+  RoomClient& client = DeviceRoom::Client();
   if (client.InRoom()) {
     statusText->SetText("Leaving " + client.Room()->Name() + "...");
     waitingForNewRoom = true;
@@ -98,7 +97,7 @@ void MatchStartButton::CreateOrJoinRoom() {
   RoomSettings options;
   // The service's maximum is one byte: 300 players make a room of 44.
   options.maxPlayers = static_cast<uint8_t>(selectedMode->maxPlayers);
-  Client().JoinOrCreateRoom("Room_" + selectedMode->modeName, options);
+  DeviceRoom::Client().JoinOrCreateRoom("Room_" + selectedMode->modeName, options);
   statusText->SetText("Joining " + selectedMode->modeName + " room...");
 }
 
@@ -108,7 +107,7 @@ void MatchStartButton::OnMasterReady() {
     waitingForNewRoom = false;
     CreateOrJoinRoom();
   } else {
-    Client().JoinLobby();
+    DeviceRoom::Client().JoinLobby();
   }
 }
 
@@ -127,7 +126,7 @@ void MatchStartButton::OnRoomList(const std::vector<RoomListEntry>& rooms) {
 }
 
 void MatchStartButton::WriteRoomStatus(const char* prefix) {
-  const CurrentRoom* room = Client().Room();
+  const CurrentRoom* room = DeviceRoom::Client().Room();
   size_t count = room ? room->PlayerCount() : 0;
   statusText->SetText(prefix + selectedMode->modeName + ". Players: " + std::to_string(count) + "/" +
                       std::to_string(selectedMode->maxPlayers));
@@ -150,7 +149,7 @@ void MatchStartButton::OnPlayerJoined(const PlayerInfo&) {
 
 void MatchStartButton::OnPlayerLeft(const PlayerInfo&) {
   if (selectedMode == nullptr || !countdownStarted) return;
-  const CurrentRoom* room = Client().Room();
+  const CurrentRoom* room = DeviceRoom::Client().Room();
   if (room != nullptr && static_cast<int64_t>(room->PlayerCount()) >= selectedMode->requiredPlayers) return;
   StopCountdown();
   if (startingPanel) {
@@ -175,7 +174,7 @@ void MatchStartButton::UpdateWaitingPanel() {
 }
 
 void MatchStartButton::CheckStartConditions() {
-  const CurrentRoom* room = Client().Room();
+  const CurrentRoom* room = DeviceRoom::Client().Room();
   if (room == nullptr || countdownStarted) return;
   if (static_cast<int64_t>(room->PlayerCount()) < selectedMode->requiredPlayers) return;
   countdownStarted = true;
@@ -200,7 +199,7 @@ Routine MatchStartButton::StartCountdown() {
     co_await WaitSeconds{1.0f};
     timeLeft -= 1.0f;
   }
-  RoomClient& client = Client();
+  RoomClient& client = DeviceRoom::Client();
   if (!client.IsMaster()) co_return;
   client.SetRoomOpen(false);
   client.SetRoomVisible(false);
@@ -240,7 +239,7 @@ Routine MatchStartButton::ShowRandomPreviewAndLoad(std::string scene, std::optio
   }
   co_await WaitSeconds{previewDuration};
   // The master may have left (or handed over) during the preview: the room is no longer ours to load.
-  RoomClient& client = Client();
+  RoomClient& client = DeviceRoom::Client();
   if (!client.InRoom() || !client.IsMaster()) co_return;
   NetworkSystem::Current().LoadSceneForRoom(scene);
 }
