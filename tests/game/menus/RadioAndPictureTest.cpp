@@ -120,6 +120,19 @@ TEST_F(Radio, PlayPausePausesAndResumesTheTrack) {
   EXPECT_EQ(Track(), "Alpha");
 }
 
+TEST_F(Radio, AtTheEndOfATrackItStopsAndThePlayButtonStartsTheSameTrackAgain) {
+  Open();
+  Answer(kA, 200, SilentMpeg(40));  // about a second
+  Seconds(2);
+  EXPECT_FALSE(Playing());
+  EXPECT_EQ(Caption(), "Pause");  // no advance, no loop, and the caption is not told
+  EXPECT_EQ(http->Requested().size(), 1u);
+  Press("play");
+  EXPECT_TRUE(Playing());
+  EXPECT_EQ(ClipUrl(), kA);
+  EXPECT_EQ(Caption(), "Pause");
+}
+
 TEST_F(Radio, APressWhileLoadingShowsPauseAtOnceAndTheTrackPlaysWhenItArrives) {
   Open();
   Press("play");
