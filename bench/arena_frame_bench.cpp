@@ -12,12 +12,8 @@
 #include <numeric>
 #include <vector>
 
-#include "core/prefs/LocalPreferences.h"
-#include "harness/NetHarness.h"
+#include "ShippedBattle.h"
 #include "harness/RegisterAll.h"
-#include "multiplayer/CarSpawner.h"
-#include "net/views/NetworkSystem.h"
-#include "online/services/FakePlayerServices.h"
 #include "render/QualitySettings.h"
 #include "render/gl/GlError.h"
 #include "render/gl/GlRenderer.h"
@@ -45,37 +41,11 @@ void BM_ArenaFrame(benchmark::State& state) {
   constexpr float kFrameTime = 1.0f / 60.0f;
   // Made after the window, so its devices (and the renderer) go first.
   NetHarness net(HarnessOptions::Fixed(kFrameTime));
-  std::vector<Device*> devices;
-  const char* cars[] = {"Sedan", "Coupe", "Roadster"};
-  for (int i = 0; i < kPlayers; ++i) {
-    Device& d = net.AddDevice("p" + std::to_string(i));
-    FakePlayerServices::Install(d);
-    d.Preferences().SetString("UnlockedCars", "Sedan|Coupe|Roadster");
-    d.Preferences().SetString("SelectedCar", cars[i % 3]);
-    d.Preferences().SetInt("IsFirstTime", 1);
-    NetHarness::Net(d).EnableAutomaticSceneSync();  // the menu's front end does this in the game
-    net.Devices().LoadScene(d, "Garage");             // the car hub lives there and stays
-    devices.push_back(&d);
-  }
+  const std::vector<Device*> devices = AddBattlePlayers(net, kPlayers);
   Device& player = *devices[0];
   GlRenderer& renderer = player.AddSystem(std::make_unique<GlRenderer>(player, *window));
-  RoomSettings room;
-  room.maxPlayers = kPlayers;
-  if (!net.PutInRoom(devices, "Room_Bench", room) || !net.LoadSceneForRoom(player, "Arena")) {
-    state.SkipWithError("could not start the battle");
-    return;
-  }
-  const bool spawned = net.RunUntil(
-      [&] {
-        for (Device* d : devices) {
-          CarSpawner* s = Harness::Find<CarSpawner>(*d);
-          if (!s || !s->SpawnedCar()) return false;
-        }
-        return true;
-      },
-      300);
-  if (!spawned) {
-    state.SkipWithError("cars did not spawn");
+  if (const std::string why = StartShippedBattle(net, devices); !why.empty()) {
+    state.SkipWithError(why.c_str());
     return;
   }
   net.Devices().With(player, [&] { QualitySettings::Current().SetShadows(static_cast<ShadowQuality>(state.range(0))); });

@@ -4,13 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/SceneObject.h"
-#include "core/prefs/LocalPreferences.h"
-#include "harness/NetHarness.h"
+#include "ShippedBattle.h"
 #include "harness/RegisterAll.h"
-#include "multiplayer/CarSpawner.h"
-#include "net/views/NetworkSystem.h"
-#include "online/services/FakePlayerServices.h"
 
 namespace redline::testing {
 namespace {
@@ -19,35 +14,9 @@ void BM_BattleDeviceFrame(benchmark::State& state) {
   RegisterAllTypes();
   const int players = static_cast<int>(state.range(0));
   NetHarness net;
-  std::vector<Device*> devices;
-  const char* cars[] = {"Sedan", "Coupe", "Roadster"};
-  for (int i = 0; i < players; ++i) {
-    Device& d = net.AddDevice("p" + std::to_string(i));
-    FakePlayerServices::Install(d);
-    d.Preferences().SetString("UnlockedCars", "Sedan|Coupe|Roadster");
-    d.Preferences().SetString("SelectedCar", cars[i % 3]);
-    d.Preferences().SetInt("IsFirstTime", 1);
-    NetHarness::Net(d).EnableAutomaticSceneSync();  // the menu's front end does this in the game
-    net.Devices().LoadScene(d, "Garage");             // the car hub lives there and stays
-    devices.push_back(&d);
-  }
-  RoomSettings room;
-  room.maxPlayers = players;
-  if (!net.PutInRoom(devices, "Room_Bench", room) || !net.LoadSceneForRoom(*devices[0], "Arena")) {
-    state.SkipWithError("could not start the battle");
-    return;
-  }
-  const bool spawned = net.RunUntil(
-      [&] {
-        for (Device* d : devices) {
-          CarSpawner* s = Harness::Find<CarSpawner>(*d);
-          if (!s || !s->SpawnedCar()) return false;
-        }
-        return true;
-      },
-      300);
-  if (!spawned) {
-    state.SkipWithError("cars did not spawn");
+  const std::vector<Device*> devices = AddBattlePlayers(net, players);
+  if (const std::string why = StartShippedBattle(net, devices); !why.empty()) {
+    state.SkipWithError(why.c_str());
     return;
   }
   net.Step(50);
