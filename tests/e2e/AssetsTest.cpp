@@ -18,6 +18,7 @@
 #include "physics/BoxCollider.h"
 #include "physics/RigidBody.h"
 #include "physics/WheelCollider.h"
+#include "ui/Label.h"
 #include "services/AdSettings.h"
 
 namespace redline::testing {
@@ -53,6 +54,9 @@ TEST_F(Assets, TheMenuOffersEveryModeInItsShippedSceneAndTheArenaHasItsSpawnerAn
     EXPECT_TRUE(d.Assets().Exists(AssetStore::ScenePath(mode.sceneName))) << mode.sceneName;
   }
   EXPECT_NE(Harness::Find<CarManager>(d), nullptr);
+  d.Preferences().SetInt("Wins", 3);
+  net.Step();
+  EXPECT_EQ(Harness::FindObject(d, "Rank")->GetComponent<Label>()->Text(), "Wins: 3\nRank: Skilled");
 
   net.Devices().LoadScene(d, "Arena");
   CarSpawner* spawner = Harness::Find<CarSpawner>(d);
