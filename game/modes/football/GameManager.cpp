@@ -31,6 +31,13 @@ void GameManager::OnFirstFrame() {
   UpdateScoreUI();
 }
 
+void GameManager::OnMasterChanged(const PlayerInfo&) {
+  // The ball is the master's object and goes with a master who leaves; without this the
+  // match would stand with no ball for good.
+  if (!IsMaster() || winner_ >= 0 || currentBall_) return;
+  SpawnBall();
+}
+
 void GameManager::SpawnBall() {
   NetworkSystem& net = NetworkSystem::Of(GetDevice());
   if (SceneObject* old = currentBall_.Get()) net.Destroy(*old);

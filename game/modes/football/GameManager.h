@@ -65,6 +65,8 @@ class GameManager : public RoomCallbacksComponent, public RemoteCalls<GameManage
 
   void OnCreated() override;
   void OnFirstFrame() override;
+  // A new master puts a ball on the spot when the leaving master took the match's ball away.
+  void OnMasterChanged(const PlayerInfo& newMaster) override;
 
   // On the master: sends the goal to every player. Elsewhere nothing.
   void GoalScored(int scoringTeam);

@@ -133,6 +133,24 @@ TEST_F(ThreePlayers, OnlyTheMasterMaySendAGoal) {
   EXPECT_NE(BallId(a), ball);
 }
 
+TEST_F(ThreePlayers, WhenTheMasterLeavesTheNewMasterPutsABallOnTheSpotAndTheMatchGoesOn) {
+  StartMatch({&a, &b, &c});
+  Score(a, 0);
+  const int32_t first = BallId(a);
+  ASSERT_TRUE(On(a, [&] { return Net(a).Client().LeaveRoom(); }));
+  ASSERT_TRUE(net.RunUntil([&] { return Net(b).Client().IsMaster() && BallId(b) != 0; }, 60))
+      << "the new master never made a ball";
+  const int32_t second = BallId(b);
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(BallsEverywhere({&b, &c}));
+  for (Device* d : {&b, &c}) {
+    EXPECT_EQ(BallCount(*d), 1) << d->Name();
+    EXPECT_EQ(Score(*d), "1:0") << d->Name();
+  }
+  Score(b, 1);
+  EXPECT_EQ(Score(c), "1:1");
+}
+
 TEST_F(TwoPlayers, ALateJoinerStartsFromNilAllWithTheCurrentBall) {
   StartMatch({&a, &b});
   for (int team : {0, 0, 1}) Score(a, team);
