@@ -9,6 +9,7 @@
 #include "core/text/DateTimeFormat.h"
 #include "core/text/WallClock.h"
 #include "garage/CarManager.h"
+#include "garage/StoredDate.h"
 
 namespace redline {
 
@@ -64,14 +65,7 @@ void CoinPurchaseUI::OnBuyClicked() {
 void CoinPurchaseUI::ClosePanel() { StartFade(FadeOut()); }
 
 void CoinPurchaseUI::LoadLastPurchaseTime() {
-  const LocalPreferences& prefs = GetDevice().Preferences();
-  DateTime stored = DateTime::MinValue();
-  if (prefs.HasKey(kLastPurchaseKey) &&
-      DateTimeFormat::TryParse(prefs.GetString(kLastPurchaseKey), GetDevice().CurrentCulture(), stored)) {
-    lastPurchaseTime_ = stored;
-  } else {
-    lastPurchaseTime_ = DateTime::MinValue();
-  }
+  lastPurchaseTime_ = ReadStoredDate(GetDevice().Preferences(), kLastPurchaseKey, GetDevice().CurrentCulture());
 }
 
 void CoinPurchaseUI::SaveLastPurchaseTime() {

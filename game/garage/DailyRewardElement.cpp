@@ -12,6 +12,7 @@
 #include "core/text/TextUtil.h"
 #include "core/text/WallClock.h"
 #include "garage/CarManager.h"
+#include "garage/StoredDate.h"
 
 namespace redline {
 namespace {
@@ -19,13 +20,6 @@ namespace {
 // An empty list holds no names (where a split would give one empty name).
 std::vector<std::string> SplitList(const std::string& text) {
   return text.empty() ? std::vector<std::string>{} : TextUtil::Split(text, "|");
-}
-
-// A record that is absent or does not read in the culture counts as the earliest date.
-DateTime ReadDate(const LocalPreferences& prefs, const std::string& key, const Culture& culture) {
-  DateTime date = DateTime::MinValue();
-  if (prefs.HasKey(key) && DateTimeFormat::TryParse(prefs.GetString(key), culture, date)) return date;
-  return DateTime::MinValue();
 }
 
 }  // namespace
@@ -58,7 +52,7 @@ bool DailyRewardElement::AnotherTileSawToday(const std::vector<std::string>& til
   const DateTime today = GetDevice().GetWallClock().UtcNow().Date();
   return std::any_of(tiles.begin(), tiles.end(), [&](const std::string& tile) {
     return tile != Object().Name() &&
-           ReadDate(prefs, kKeyPrefix + tile + "_Date", GetDevice().CurrentCulture()).Date() == today;
+           ReadStoredDate(prefs, kKeyPrefix + tile + "_Date", GetDevice().CurrentCulture()).Date() == today;
   });
 }
 
@@ -68,7 +62,7 @@ void DailyRewardElement::UpdateState() {
   const Culture& culture = device.CurrentCulture();
   const DateTime now = device.GetWallClock().UtcNow();
 
-  const DateTime record = ReadDate(prefs, DateKey(), culture);
+  const DateTime record = ReadStoredDate(prefs, DateKey(), culture);
   const bool newDay = now.Date() > record.Date();
   const std::int32_t claimed = prefs.GetInt(ClaimedKey(), 0);
   if (newDay) {
