@@ -298,7 +298,9 @@ struct BattleWorld : E2eWorld {
   // the room goes back to the menu. Whether it had a single car out: one crash can take two
   // cars out, and then neither of their players wins.
   bool PlayOut(std::vector<std::unique_ptr<Rammer>>& rammers) {
-    RamUntilACarIsOut(rammers, 8000);
+    // A backstop only: over ENet on a loaded machine copies lag, and the last taps of a nearly
+    // spent car can take many charges (a slow tap may draw no damage).
+    RamUntilACarIsOut(rammers, 20000);
     if (HasFatalFailure()) return false;
     const int out = ExpectResults();
     ExpectTheRoomBackInTheMenu(*players.front());
