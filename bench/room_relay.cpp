@@ -1,8 +1,10 @@
 // The room server relaying streams over ENet on 127.0.0.1, against raw ENet relaying the same
 // packets in the same run. Each phase runs its server in a forked process (so its memory is its
 // own) which forks the player processes; players join rooms, then send one Stream per tick and
-// time every copy they receive.
-//   room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K] [--settle S]
+// time every copy they receive. Both servers get the same number of socket threads: the room
+// server's sharded transport on one port, and as many raw relays, each on a port of its own
+// serving whole rooms.
+//   room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K] [--settle S] [--threads T]
 
 #include <enet/enet.h>
 #include <poll.h>
@@ -15,13 +17,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/protocol/MessageCodec.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/EnetTransport.h"
+#include "net/transport/ShardedEnetTransport.h"
 
 namespace redline {
 namespace {
@@ -38,6 +43,7 @@ struct Config {
   int seconds = 10;
   int procs = 8;
   int settle = 2;  // seconds of streaming before the counted window
+  int threads = 4;  // socket threads of either server
 };
 
 struct PlayerReport {
@@ -100,53 +106,6 @@ bool ReadAll(int fd, void* data, size_t size) {
   return true;
 }
 
-// Several listening ENet hosts behind one Transport, since one host cannot serve 8,000 links.
-class MultiEnetTransport final : public Transport {
- public:
-  explicit MultiEnetTransport(std::vector<std::unique_ptr<EnetTransport>> hosts) : hosts(std::move(hosts)) {}
-  std::optional<LinkId> Connect(const std::string&, uint16_t) override { return std::nullopt; }
-  bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override {
-    return hosts[link & 7]->Send(link >> 3, channel, packet);
-  }
-  size_t SendToEach(std::span<const LinkId> links, Channel channel, std::span<const uint8_t> packet) override {
-    size_t sent = 0;
-    for (size_t index = 0; index < hosts.size(); ++index) {
-      here.clear();
-      for (LinkId link : links)
-        if ((link & 7) == index) here.push_back(link >> 3);
-      if (!here.empty()) sent += hosts[index]->SendToEach(here, channel, packet);
-    }
-    return sent;
-  }
-  void Close(LinkId link) override { hosts[link & 7]->Close(link >> 3); }
-  // Stays on one host until it runs dry (or has had a fair share): a host polled while it has
-  // nothing queued walks all of its peers, so taking turns per event made that walk once per
-  // event.
-  std::optional<TransportEvent> Poll() override {
-    for (size_t tried = 0; tried < hosts.size(); ++tried) {
-      if (taken < 1024) {
-        if (auto event = hosts[next]->Poll()) {
-          ++taken;
-          event->link = (event->link << 3) | LinkId(next);
-          return event;
-        }
-      }
-      next = (next + 1) % hosts.size();
-      taken = 0;
-    }
-    return std::nullopt;
-  }
-  void Flush() override {
-    for (auto& host : hosts) host->Flush();
-  }
-
- private:
-  std::vector<std::unique_ptr<EnetTransport>> hosts;
-  size_t next = 0;
-  size_t taken = 0;  // events in a row from hosts[next]
-  std::vector<LinkId> here;
-};
-
 std::vector<uint8_t> StreamPacket(int32_t viewId, uint32_t sequence, int64_t sentNs) {
   msg::Stream stream;
   stream.viewId = viewId;
@@ -179,7 +138,7 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
   };
   std::vector<Player> players;
   std::vector<ENetHost*> hosts;
-  // One client host per server port and chunk of links, so a room stays on one server host.
+  // One client host per server port and chunk of links, so a room stays on one raw relay.
   for (size_t port = 0; port < ports.size(); ++port) {
     std::vector<int> mine;
     for (int room = firstRoom; room < lastRoom; ++room)
@@ -380,27 +339,22 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
   PhaseResult result;
   result.rssBeforeKb = RssKb();
   const size_t links = size_t(config.rooms) * size_t(config.players);
-  const size_t hostCount = (links + LinksPerHost - 1) / LinksPerHost;
-  if (hostCount > 8) return 1;
+  const size_t threads = size_t(config.threads);
   if (enet_initialize() != 0) return 1;
   std::vector<uint16_t> ports;
-  std::unique_ptr<MultiEnetTransport> transport;
+  std::unique_ptr<ShardedEnetTransport> transport;
   std::unique_ptr<RoomServer> server;
-  std::unique_ptr<RawRelay> raw;
+  std::vector<std::unique_ptr<RawRelay>> raw;
   if (rooms) {
-    std::vector<std::unique_ptr<EnetTransport>> hosts;
-    for (size_t i = 0; i < hostCount; ++i) {
-      hosts.push_back(EnetTransport::Listen("127.0.0.1", 0, LinksPerHost + 16));
-      if (!hosts.back()) return 1;
-      ports.push_back(hosts.back()->Port());
-    }
-    transport = std::make_unique<MultiEnetTransport>(std::move(hosts));
+    // Each shard may be handed any link, so each can take a whole host's worth.
+    transport = ShardedEnetTransport::Listen("127.0.0.1", 0, threads, LinksPerHost + 16);
+    if (!transport) return 1;
+    ports.push_back(transport->Port());
     ServerOptions options;
     options.maxClients = links + 16;
     server = std::make_unique<RoomServer>(*transport, options);
   } else {
-    std::vector<ENetHost*> hosts;
-    for (size_t i = 0; i < hostCount; ++i) {
+    for (size_t i = 0; i < threads; ++i) {
       ENetAddress address{};
       enet_address_set_host(&address, "127.0.0.1");
       address.port = 0;
@@ -409,10 +363,9 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
       // The socket buffers EnetTransport gives a listening host, so only the relaying differs.
       enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, EnetTransport::ServerSocketBuffer);
       enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, EnetTransport::ServerSocketBuffer);
-      hosts.push_back(host);
       ports.push_back(host->address.port);
+      raw.push_back(std::make_unique<RawRelay>(std::vector<ENetHost*>{host}, config.rooms));
     }
-    raw = std::make_unique<RawRelay>(std::move(hosts), config.rooms);
   }
 
   struct Child {
@@ -438,6 +391,17 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
     children.push_back(Child{pid, go[1], back[0]});
   }
 
+  // The raw relays run on threads of their own, started once the players are forked.
+  std::atomic<bool> stopRaw{false};
+  std::vector<std::thread> rawThreads;
+  for (auto& relay : raw) {
+    rawThreads.emplace_back([&stopRaw, relay = relay.get()] {
+      while (!stopRaw) {
+        if (relay->Pump() == 0) usleep(50);
+      }
+    });
+  }
+
   const int64_t start = NowNs();
   const int64_t deadline = start + (150 + int64_t(config.settle) + int64_t(config.seconds)) * 1'000'000'000;
   int64_t nextCheck = 0;
@@ -446,11 +410,12 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
   uint64_t overflow = 0;
   bool failed = false;
   while (NowNs() < deadline) {
-    size_t handled;
+    size_t handled = 0;
     if (rooms) {
       handled = server->Pump(double(NowNs() - start) / 1e9);
+      if (handled == 0) transport->Wait(1);
     } else {
-      handled = raw->Pump();
+      usleep(1000);
     }
     int64_t now = NowNs();
     if (now >= nextCheck) {
@@ -504,8 +469,9 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
         std::fflush(stdout);
       }
     }
-    if (handled == 0) usleep(50);
   }
+  stopRaw = true;
+  for (std::thread& thread : rawThreads) thread.join();
   for (Child& child : children) {
     if (!child.done) kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
@@ -522,13 +488,18 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
                 static_cast<unsigned long long>(counters.refused),
                 static_cast<unsigned long long>(counters.malformedDropped));
   } else {
-    std::printf("  raw: relay counted %llu in, %llu out\n", static_cast<unsigned long long>(raw->messagesIn),
-                static_cast<unsigned long long>(raw->messagesOut));
+    uint64_t in = 0, out = 0;
+    for (auto& relay : raw) {
+      in += relay->messagesIn;
+      out += relay->messagesOut;
+    }
+    std::printf("  raw: relays counted %llu in, %llu out\n", static_cast<unsigned long long>(in),
+                static_cast<unsigned long long>(out));
   }
   std::fflush(stdout);
   server.reset();
   transport.reset();
-  raw.reset();
+  raw.clear();
   return WriteAll(resultFd, &result, sizeof result) ? 0 : 1;
 }
 
@@ -564,8 +535,10 @@ int main(int argc, char** argv) {
     else if (name == "--seconds") config.seconds = value;
     else if (name == "--procs") config.procs = value;
     else if (name == "--settle") config.settle = value;
+    else if (name == "--threads") config.threads = value;
     else {
-      std::fprintf(stderr, "usage: room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K] [--settle S]\n");
+      std::fprintf(stderr, "usage: room_relay [--rooms N] [--players P] [--hz H] [--seconds S] [--procs K] [--settle S] "
+                           "[--threads T]\n");
       return 2;
     }
   }
@@ -575,8 +548,12 @@ int main(int argc, char** argv) {
   config.seconds = std::clamp(config.seconds, 1, 120);
   config.procs = std::clamp(config.procs, 1, 32);
   config.settle = std::clamp(config.settle, 0, 60);
-  std::printf("room_relay: %d rooms x %d players at %d Hz, %d s counted after %d s settling, %d player processes\n",
-              config.rooms, config.players, config.hz, config.seconds, config.settle, config.procs);
+  // A raw relay's host serves at most LinksPerHost links.
+  const int fewestThreads = int((size_t(config.rooms) * size_t(config.players) + LinksPerHost - 1) / LinksPerHost);
+  config.threads = std::clamp(config.threads, std::max(1, fewestThreads), int(ShardedEnetTransport::MaxShards));
+  std::printf("room_relay: %d rooms x %d players at %d Hz, %d s counted after %d s settling, %d player processes, "
+              "%d socket threads\n",
+              config.rooms, config.players, config.hz, config.seconds, config.settle, config.procs, config.threads);
   PhaseResult raw = RunPhase(config, false);
   PhaseResult room = RunPhase(config, true);
   auto line = [&](const char* name, const PhaseResult& r) {

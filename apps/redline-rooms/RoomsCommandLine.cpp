@@ -18,13 +18,16 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const char* RoomsCommandLine::Usage() {
-  return "usage: redline-rooms [--port P] [--bind HOST] [--regions LIST] [--max-clients N] [--stats-interval S]\n"
+  return "usage: redline-rooms [--port P] [--bind HOST] [--regions LIST] [--max-clients N] [--threads T]\n"
+         "                     [--stats-interval S]\n"
          "\n"
          "  --port P            UDP port to listen on (default 5055; 0 lets the system choose)\n"
          "  --bind HOST         address to bind (default 0.0.0.0)\n"
          "  --regions LIST      comma-separated region codes served; the first is the default\n"
          "                      (default eu,us,asia,jp,in,au,sa,za)\n"
          "  --max-clients N     connected clients at most (default 4096)\n"
+         "  --threads T         threads serving the port, 1 to 16 (default 4); each serves the\n"
+         "                      clients the system hands it, 4095 at most\n"
          "  --stats-interval S  print the counters every S seconds (default 0: never)\n"
          "\n"
          "Counters (rooms, players, messages in and out, malformed packets dropped, refused) are\n"
@@ -40,7 +43,8 @@ std::optional<RoomsCommandLine> RoomsCommandLine::Parse(const std::vector<std::s
       result.help = true;
       continue;
     }
-    static const std::string known[] = {"--port", "--bind", "--regions", "--max-clients", "--stats-interval"};
+    static const std::string known[] = {"--port", "--bind", "--regions", "--max-clients", "--threads",
+                                        "--stats-interval"};
     if (std::find(std::begin(known), std::end(known), flag) == std::end(known)) {
       error = "unknown argument " + flag;
       return std::nullopt;
@@ -75,12 +79,22 @@ std::optional<RoomsCommandLine> RoomsCommandLine::Parse(const std::vector<std::s
         error = "bad client count " + value;
         return std::nullopt;
       }
+    } else if (flag == "--threads") {
+      if (!ParseNumber(value, result.threads) || result.threads == 0 || result.threads > MaxThreads) {
+        error = "bad thread count " + value;
+        return std::nullopt;
+      }
     } else {
       if (!ParseNumber(value, result.statsInterval) || result.statsInterval < 0) {
         error = "bad interval " + value;
         return std::nullopt;
       }
     }
+  }
+  if (result.maxClients > result.threads * LinksPerThread) {
+    error = std::to_string(result.maxClients) + " clients need more than " + std::to_string(result.threads) +
+            " threads (" + std::to_string(LinksPerThread) + " clients each)";
+    return std::nullopt;
   }
   return result;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "net/transport/ShardedEnetTransport.h"
+
 namespace redline {
 
 // The options of redline-rooms, parsed from its arguments.
@@ -13,7 +15,11 @@ class RoomsCommandLine {
   uint16_t port = 5055;
   std::string bind = "0.0.0.0";
   std::vector<std::string> regions;  // empty: the server's default list
+  static constexpr size_t MaxThreads = ShardedEnetTransport::MaxShards;
+  static constexpr size_t LinksPerThread = EnetTransport::MaxLinks;
+
   size_t maxClients = 4096;
+  size_t threads = 4;
   double statsInterval = 0;  // seconds; 0 prints counters only on SIGUSR1
   bool help = false;
 

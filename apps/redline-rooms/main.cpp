@@ -2,13 +2,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "RoomsCommandLine.h"
 #include "net/server/RoomServer.h"
-#include "net/transport/EnetTransport.h"
+#include "net/transport/ShardedEnetTransport.h"
 
 namespace {
 
@@ -48,8 +49,10 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGUSR1);
   sigprocmask(SIG_BLOCK, &signals, nullptr);
 
-  // A few spare links let the server answer ServerFull rather than stay silent.
-  auto transport = EnetTransport::Listen(commandLine->bind, commandLine->port, commandLine->maxClients + 16);
+  // A few spare links let the server answer ServerFull rather than stay silent. Each thread may
+  // be handed any client, so each can take them all (up to what one ENet host serves).
+  auto transport = ShardedEnetTransport::Listen(commandLine->bind, commandLine->port, commandLine->threads,
+                                                std::min(commandLine->maxClients + 16, RoomsCommandLine::LinksPerThread));
   if (!transport) {
     std::fprintf(stderr, "redline-rooms: cannot listen on %s:%u\n", commandLine->bind.c_str(), commandLine->port);
     return 1;

@@ -1,6 +1,7 @@
 #include "net/transport/EnetTransport.h"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 
@@ -16,13 +17,18 @@ constexpr enet_uint32 GracefulClose = 1;
 EnetTransport::EnetTransport(ENetHost* host) : host(host) {}
 
 EnetTransport::~EnetTransport() {
-  for (auto& [link, peer] : peers) enet_peer_disconnect_now(peer, GracefulClose);
+  // Every peer, not only the reported links: one still in its handshake would otherwise be left
+  // to time out.
+  for (size_t i = 0; i < host->peerCount; ++i) {
+    if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(&host->peers[i], GracefulClose);
+  }
   enet_host_flush(host);
   enet_host_destroy(host);
   enet_deinitialize();
 }
 
-std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindHost, uint16_t port, size_t maxLinks) {
+std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindHost, uint16_t port, size_t maxLinks,
+                                                     PortUse use) {
   if (enet_initialize() != 0) return nullptr;
   ENetAddress address{};
   address.port = port;
@@ -32,9 +38,19 @@ std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindHost
     enet_deinitialize();
     return nullptr;
   }
-  // ENet numbers peers with 12 bits.
-  maxLinks = std::min<size_t>(std::max<size_t>(maxLinks, 1), ENET_PROTOCOL_MAXIMUM_PEER_ID);
-  ENetHost* host = enet_host_create(&address, maxLinks, ChannelCount, 0, 0);
+  static_assert(MaxLinks == ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  maxLinks = std::min<size_t>(std::max<size_t>(maxLinks, 1), MaxLinks);
+  // A shared port must be marked so before the bind, which ENet would do at once: the host is
+  // made unbound and bound here.
+  ENetHost* host = enet_host_create(use == PortUse::Shared ? nullptr : &address, maxLinks, ChannelCount, 0, 0);
+  if (host != nullptr && use == PortUse::Shared) {
+    int on = 1;
+    if (setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+        enet_socket_bind(host->socket, &address) != 0 || enet_socket_get_address(host->socket, &host->address) != 0) {
+      enet_host_destroy(host);
+      host = nullptr;
+    }
+  }
   if (host == nullptr) {
     enet_deinitialize();
     return nullptr;
@@ -55,6 +71,8 @@ std::unique_ptr<EnetTransport> EnetTransport::CreateClient() {
 }
 
 uint16_t EnetTransport::Port() const { return host->address.port; }
+
+int EnetTransport::NativeSocket() const { return host->socket; }
 
 LinkId EnetTransport::Register(ENetPeer* peer) {
   LinkId link = nextLink++;

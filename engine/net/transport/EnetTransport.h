@@ -23,9 +23,17 @@ class EnetTransport final : public Transport {
   // server is off the CPU for a moment. The kernel caps it at net.core.rmem_max / wmem_max.
   static constexpr int ServerSocketBuffer = 4 * 1024 * 1024;
 
+  // Whether other listening hosts may bind the same address and port. The kernel then hands each
+  // remote address to one of them, always the same one, so each host still sees whole links.
+  enum class PortUse : uint8_t { Exclusive, Shared };
+
+  // ENet numbers peers with 12 bits.
+  static constexpr size_t MaxLinks = 4095;
+
   // Binds bindHost:port (port 0 lets the OS choose; Port() tells which). Null when it cannot bind.
-  // ENet serves at most 4095 links; more are not asked for.
-  static std::unique_ptr<EnetTransport> Listen(const std::string& bindHost, uint16_t port, size_t maxLinks);
+  // At most MaxLinks links; more are not asked for.
+  static std::unique_ptr<EnetTransport> Listen(const std::string& bindHost, uint16_t port, size_t maxLinks,
+                                               PortUse use = PortUse::Exclusive);
   static std::unique_ptr<EnetTransport> CreateClient();
 
   ~EnetTransport() override;
@@ -33,6 +41,9 @@ class EnetTransport final : public Transport {
   EnetTransport& operator=(const EnetTransport&) = delete;
 
   uint16_t Port() const;
+  // The socket's descriptor, for a thread that waits on it together with other descriptors;
+  // reading and writing stay with this object.
+  int NativeSocket() const;
 
   std::optional<LinkId> Connect(const std::string& host, uint16_t port) override;
   bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override;

@@ -5,24 +5,37 @@
 #include "ScriptedClient.h"
 #include "net/server/RoomServer.h"
 #include "net/transport/EnetTransport.h"
+#include "net/transport/ShardedEnetTransport.h"
 
 namespace redline {
 namespace {
 
-// The same server over real UDP on 127.0.0.1 with a port the system picks. Waiting is bounded
-// by a number of rounds, not by time, and every check waits for its own condition.
-class EnetRoomServerTest : public ::testing::Test {
+// The same server over real UDP on 127.0.0.1 with a port the system picks, on one ENet host or
+// on three sharing the port (a thread each). Waiting is bounded by a number of rounds, not by
+// time, and every check waits for its own condition.
+class EnetRoomServerTest : public ::testing::TestWithParam<size_t> {
  protected:
   void SetUp() override {
-    serverTransport = EnetTransport::Listen("127.0.0.1", 0, 32);
-    ASSERT_NE(serverTransport, nullptr);
+    if (GetParam() == 0) {
+      auto single = EnetTransport::Listen("127.0.0.1", 0, 32);
+      ASSERT_NE(single, nullptr);
+      port = single->Port();
+      wait = [raw = single.get()] { raw->Wait(1); };
+      serverTransport = std::move(single);
+    } else {
+      auto sharded = ShardedEnetTransport::Listen("127.0.0.1", 0, GetParam(), 32);
+      ASSERT_NE(sharded, nullptr);
+      port = sharded->Port();
+      wait = [raw = sharded.get()] { raw->Wait(1); };
+      serverTransport = std::move(sharded);
+    }
     server = std::make_unique<RoomServer>(*serverTransport);
   }
 
   ScriptedClient& Connect() {
     clientTransports.push_back(EnetTransport::CreateClient());
     EnetTransport& transport = *clientTransports.back();
-    std::optional<LinkId> link = transport.Connect("127.0.0.1", serverTransport->Port());
+    std::optional<LinkId> link = transport.Connect("127.0.0.1", port);
     EXPECT_TRUE(link.has_value());
     clients.push_back(std::make_unique<ScriptedClient>(transport, link.value_or(0)));
     ScriptedClient& client = *clients.back();
@@ -32,7 +45,7 @@ class EnetRoomServerTest : public ::testing::Test {
 
   bool PumpUntil(const std::function<bool()>& done) {
     for (int round = 0; round < 2000; ++round) {
-      serverTransport->Wait(1);
+      wait();
       server->Pump(++serverTime * 0.001);
       for (auto& client : clients) client->Drain();
       if (done()) return true;
@@ -44,14 +57,16 @@ class EnetRoomServerTest : public ::testing::Test {
     return PumpUntil([&] { return client.inbox.size() >= count; });
   }
 
-  std::unique_ptr<EnetTransport> serverTransport;
+  std::unique_ptr<Transport> serverTransport;
+  uint16_t port = 0;
+  std::function<void()> wait;
   std::unique_ptr<RoomServer> server;
   std::vector<std::unique_ptr<EnetTransport>> clientTransports;
   std::vector<std::unique_ptr<ScriptedClient>> clients;
   int serverTime = 0;
 };
 
-TEST_F(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
+TEST_P(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
   ScriptedClient& a = Connect();
   ScriptedClient& b = Connect();
   a.Send(msg::Hello{"redline", "1.0", "auto", "ann"});
@@ -86,6 +101,11 @@ TEST_F(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
   EXPECT_EQ(left.masterActor, 1);
   EXPECT_TRUE(PumpUntil([&] { return server->Counters().players == 1; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, EnetRoomServerTest, ::testing::Values(size_t{0}, size_t{3}),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return info.param == 0 ? std::string("OneHost") : "Sharded" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace redline
