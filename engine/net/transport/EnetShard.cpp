@@ -13,6 +13,9 @@ constexpr int ServiceIntervalMs = 5;
 // Events delivered in one round at most: the owner gets the first of a flood sooner, and the
 // sends it hands back are not held behind the rest of it.
 constexpr size_t EventsPerRound = 64;
+// Events waiting for the owner beyond which a shard stops reading its socket, so an owner that
+// falls behind is not buried in memory.
+constexpr size_t MaxBacklog = 65536;
 
 }  // namespace
 
@@ -38,7 +41,8 @@ void EnetShard::Hand(SendBatch& batch) {
     handed.Append(batch);
   }
   batch.Clear();
-  Wake();
+  // A shard at work takes the batch at its next round; only a sleeping one needs the system call.
+  if (sleeping.load()) Wake();
 }
 
 void EnetShard::Wake() {
@@ -51,16 +55,30 @@ void EnetShard::Run() {
   SendBatch working;
   std::vector<TransportEvent> events;
   pollfd waits[2] = {{host->NativeSocket(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-  // Without a wake descriptor the thread falls back to looking in at every interval.
-  const nfds_t waitCount = wakeFd >= 0 ? 2 : 1;
   bool cutShort = false;
+  bool backedUp = false;
   while (true) {
     // The host may hold events it has read already, which the socket no longer shows.
-    poll(waits, waitCount, cutShort ? 0 : ServiceIntervalMs);
-    if (waitCount == 2 && (waits[1].revents & POLLIN) != 0) {
-      uint64_t count = 0;
-      [[maybe_unused]] ssize_t read_ = read(wakeFd, &count, sizeof count);
+    int timeoutMs = backedUp ? 1 : cutShort ? 0 : ServiceIntervalMs;
+    if (timeoutMs > 0) {
+      // Said before looking, so a batch handed over after the look always comes with a wake.
+      sleeping.store(true);
+      std::lock_guard lock(handMutex);
+      if (!handed.Empty()) timeoutMs = 0;
     }
+    if (backedUp) {
+      // Only a wake or a short nap: the socket is left to fill, and past its buffer the
+      // kernel drops, as it would for a server that fell behind on one thread.
+      poll(&waits[1], wakeFd >= 0 ? 1 : 0, timeoutMs);
+    } else {
+      poll(waits, wakeFd >= 0 ? 2 : 1, timeoutMs);
+    }
+    sleeping.store(false);
+    if (wakeFd >= 0 && (waits[1].revents & POLLIN) != 0) {
+      uint64_t count = 0;
+      [[maybe_unused]] ssize_t drained = read(wakeFd, &count, sizeof count);
+    }
+    waits[0].revents = waits[1].revents = 0;
     {
       std::lock_guard lock(handMutex);
       working.Clear();
@@ -70,6 +88,11 @@ void EnetShard::Run() {
     if (stopping) {
       host->Flush();
       return;
+    }
+    backedUp = inbox.Backlog() >= MaxBacklog;
+    if (backedUp) {
+      host->Flush();
+      continue;
     }
     // Each poll services the host, which also sends what was just queued.
     while (events.size() < EventsPerRound) {

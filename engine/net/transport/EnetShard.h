@@ -37,6 +37,7 @@ class EnetShard {
   EventInbox& inbox;
   int wakeFd = -1;
   std::atomic<bool> stopping{false};
+  std::atomic<bool> sleeping{false};  // in poll, to be woken for a batch
   std::mutex handMutex;
   SendBatch handed;
   std::thread thread;

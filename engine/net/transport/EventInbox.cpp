@@ -13,6 +13,7 @@ void EventInbox::Deliver(std::vector<TransportEvent>& delivered) {
     } else {
       events.insert(events.end(), std::make_move_iterator(delivered.begin()), std::make_move_iterator(delivered.end()));
     }
+    backlog.store(events.size(), std::memory_order_relaxed);
   }
   delivered.clear();
   arrived.notify_one();
@@ -27,6 +28,7 @@ void EventInbox::Take(std::vector<TransportEvent>& into, std::chrono::millisecon
     into.insert(into.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
   }
   events.clear();
+  backlog.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace redline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,11 +19,14 @@ class EventInbox {
   void Deliver(std::vector<TransportEvent>& events);
   // Appends to into whatever was delivered, waiting up to timeout for something to come.
   void Take(std::vector<TransportEvent>& into, std::chrono::milliseconds timeout);
+  // Events delivered and not taken yet.
+  size_t Backlog() const { return backlog.load(std::memory_order_relaxed); }
 
  private:
   std::mutex mutex;
   std::condition_variable arrived;
   std::vector<TransportEvent> events;
+  std::atomic<size_t> backlog{0};
 };
 
 }  // namespace redline
