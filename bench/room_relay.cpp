@@ -121,13 +121,18 @@ void SendMessage(ENetPeer* peer, const Message& message) {
   enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
 }
 
+int Fail(const char* why) {
+  std::fprintf(stderr, "room_relay: %s\n", why);
+  return 1;
+}
+
 // One player process: rooms [firstRoom, lastRoom). Writes 'R' when every player may stream,
 // waits for a byte on goFd, streams, then writes its PlayerReport.
 int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& ports, int firstRoom, int lastRoom,
                int goFd, int reportFd) {
   struct Player {
     ENetPeer* peer = nullptr;
-    ENetHost* host = nullptr;
+    size_t host = 0;  // index in hosts
     ENetAddress address{};
     int room = 0;
     bool ready = false;
@@ -138,31 +143,30 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
   };
   std::vector<Player> players;
   std::vector<ENetHost*> hosts;
-  // One client host per server port and chunk of links, so a room stays on one raw relay.
-  for (size_t port = 0; port < ports.size(); ++port) {
-    std::vector<int> mine;
-    for (int room = firstRoom; room < lastRoom; ++room)
-      if (size_t(room) % ports.size() == port) mine.push_back(room);
-    for (size_t at = 0; at < mine.size();) {
-      size_t roomsHere = std::min(mine.size() - at, LinksPerHost / size_t(config.players));
-      ENetHost* host = enet_host_create(nullptr, roomsHere * size_t(config.players), 2, 0, 0);
-      if (host == nullptr) return 1;
-      hosts.push_back(host);
-      ENetAddress address{};
-      enet_address_set_host(&address, "127.0.0.1");
-      address.port = ports[port];
-      for (size_t r = at; r < at + roomsHere; ++r) {
-        for (int p = 0; p < config.players; ++p) {
-          Player player;
-          player.room = mine[r];
-          player.host = host;
-          player.address = address;
-          players.push_back(player);
-        }
-      }
-      at += roomsHere;
+  // A client host (one socket) per room, as players on their own devices would each have an
+  // address: the server's kernel spreads its socket threads' work by address.
+  for (int room = firstRoom; room < lastRoom; ++room) {
+    ENetHost* host = enet_host_create(nullptr, size_t(config.players), 2, 0, 0);
+    if (host == nullptr) return Fail("cannot make a client host");
+    hosts.push_back(host);
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    // Raw relays serve whole rooms, each on its own port.
+    address.port = ports[size_t(room) % ports.size()];
+    for (int p = 0; p < config.players; ++p) {
+      Player player;
+      player.room = room;
+      player.host = hosts.size() - 1;
+      player.address = address;
+      players.push_back(player);
     }
   }
+  std::vector<pollfd> readable(hosts.size());
+  for (size_t i = 0; i < hosts.size(); ++i) readable[i] = pollfd{hosts[i]->socket, POLLIN, 0};
+  std::vector<char> queued(hosts.size(), 0);  // something to send since the host's last service
+  // Hosts with nothing to read or send are still serviced this often, for ENet's resends and pings.
+  constexpr int64_t FullServiceNs = 5'000'000;
+  int64_t nextFullService = 0;
   // Links are opened a few at a time, each process keeping a bounded number of joins under way,
   // as players arriving over time would: thousands of handshakes at once overrun the sockets,
   // and the pings and resends of links left waiting then swamp the server for good.
@@ -179,24 +183,25 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
 
   while (true) {
     int64_t now = NowNs();
-    if (!going && now > setupDeadline) return 1;
+    if (!going && now > setupDeadline) return Fail("players not all in their rooms after 120 s");
     for (; connected < players.size() && connected - readyCount < JoinsUnderWay; ++connected) {
       Player& player = players[connected];
-      player.peer = enet_host_connect(player.host, &player.address, 2, enet_uint32(player.room));
-      if (player.peer == nullptr) return 1;
+      player.peer = enet_host_connect(hosts[player.host], &player.address, 2, enet_uint32(player.room));
+      if (player.peer == nullptr) return Fail("no free peer to connect with");
+      queued[player.host] = 1;
       player.peer->data = reinterpret_cast<void*>(connected);
     }
     if (going && now > stopAt) break;
     if (!reportedReady && readyCount == players.size()) {
       char r = 'R';
-      if (!WriteAll(reportFd, &r, 1)) return 1;
+      if (!WriteAll(reportFd, &r, 1)) return Fail("cannot say ready");
       reportedReady = true;
     }
     if (reportedReady && !going) {
       pollfd wait{goFd, POLLIN, 0};
       if (poll(&wait, 1, 0) == 1) {
         char g;
-        if (!ReadAll(goFd, &g, 1)) return 1;
+        if (!ReadAll(goFd, &g, 1)) return Fail("no go from the server");
         going = true;
         // Streams start everywhere at once; queues and throttles settle before counting.
         windowStart = now + int64_t(config.settle) * 1'000'000'000;
@@ -214,14 +219,21 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
         enet_peer_send(player.peer, 1, enet_packet_create(bytes.data(), bytes.size(), 0));
         if (now >= windowStart) ++report->sent;
         player.nextSend += period;
+        queued[player.host] = 1;
         sentAny = true;
       }
     }
     bool any = false;
-    for (ENetHost* host : hosts) {
+    poll(readable.data(), readable.size(), 0);
+    const bool full = now >= nextFullService;
+    if (full) nextFullService = now + FullServiceNs;
+    for (size_t index = 0; index < hosts.size(); ++index) {
+      if (!full && !queued[index] && readable[index].revents == 0) continue;
+      ENetHost* host = hosts[index];
+      bool anyHere = false;
       ENetEvent event;
       while (enet_host_service(host, &event, 0) > 0) {
-        any = true;
+        anyHere = true;
         Player& player = players[reinterpret_cast<size_t>(event.peer->data)];
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
           if (!rooms) {
@@ -268,7 +280,9 @@ int RunPlayers(const Config& config, bool rooms, const std::vector<uint16_t>& po
           }
         }
       }
-      if (sentAny || any) enet_host_flush(host);
+      if (anyHere) enet_host_flush(host);
+      queued[index] = 0;
+      any = any || anyHere;
     }
     if (!sentAny && !any) usleep(50);
   }
@@ -348,7 +362,7 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
   if (rooms) {
     // Each shard may be handed any link, so each can take a whole host's worth.
     transport = ShardedEnetTransport::Listen("127.0.0.1", 0, threads, LinksPerHost + 16);
-    if (!transport) return 1;
+    if (!transport) return Fail("cannot listen");
     ports.push_back(transport->Port());
     ServerOptions options;
     options.maxClients = links + 16;
@@ -443,6 +457,7 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
         } else {
           auto report = std::make_unique<PlayerReport>();
           if (!ReadAll(child.reportFd, report.get(), sizeof(PlayerReport))) {
+            std::fprintf(stderr, "room_relay: a player process failed without its report\n");
             failed = true;
           } else {
             result.sent += report->sent;
@@ -474,7 +489,11 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
   for (std::thread& thread : rawThreads) thread.join();
   for (Child& child : children) {
     if (!child.done) kill(child.pid, SIGKILL);
-    waitpid(child.pid, nullptr, 0);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    if (child.done && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+      std::fprintf(stderr, "room_relay: player process %d ended with status %d, signal %d\n", int(child.pid),
+                   WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   }
   result.ok = !failed && went && std::all_of(children.begin(), children.end(), [](const Child& c) { return c.done; });
   result.windowSeconds = config.seconds;
