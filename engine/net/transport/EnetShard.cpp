@@ -94,16 +94,16 @@ void EnetShard::Run() {
       host->Flush();
       continue;
     }
-    // Each poll services the host, which also sends what was just queued.
-    while (events.size() < EventsPerRound) {
-      std::optional<TransportEvent> event = host->Poll();
-      if (!event) break;
+    // Sending and reading each walk every peer, so a round does each at most once: a flush for
+    // what was handed over (a service that finds events already read returns one of them and
+    // sends nothing), one poll that reads the socket, then only what ENet has read already.
+    if (!working.Empty()) host->Flush();
+    for (std::optional<TransportEvent> event = host->Poll(); event; event = host->PollRead()) {
       event->link = (event->link << indexBits) | index;
       events.push_back(std::move(*event));
+      if (events.size() == EventsPerRound) break;
     }
-    // Cut short, the round may not have serviced the host since the sends were queued.
     cutShort = events.size() == EventsPerRound;
-    if (cutShort && !working.Empty()) host->Flush();
     inbox.Deliver(events);
   }
 }

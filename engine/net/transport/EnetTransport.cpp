@@ -139,8 +139,12 @@ void EnetTransport::Close(LinkId link) {
 
 bool EnetTransport::Service(uint32_t timeoutMs) {
   ENetEvent event;
-  int result = enet_host_service(host, &event, timeoutMs);
-  if (result <= 0) return false;
+  if (enet_host_service(host, &event, timeoutMs) <= 0) return false;
+  Take(event);
+  return true;
+}
+
+void EnetTransport::Take(ENetEvent& event) {
   auto link = static_cast<LinkId>(reinterpret_cast<uintptr_t>(event.peer->data));
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {
@@ -178,7 +182,6 @@ bool EnetTransport::Service(uint32_t timeoutMs) {
     case ENET_EVENT_TYPE_NONE:
       break;
   }
-  return true;
 }
 
 std::optional<TransportEvent> EnetTransport::Poll() {
@@ -187,6 +190,15 @@ std::optional<TransportEvent> EnetTransport::Poll() {
   TransportEvent event = std::move(pending.front());
   pending.pop_front();
   return event;
+}
+
+std::optional<TransportEvent> EnetTransport::PollRead() {
+  ENetEvent event;
+  while (pending.empty() && enet_host_check_events(host, &event) > 0) Take(event);
+  if (pending.empty()) return std::nullopt;
+  TransportEvent next = std::move(pending.front());
+  pending.pop_front();
+  return next;
 }
 
 void EnetTransport::Wait(uint32_t timeoutMs) {

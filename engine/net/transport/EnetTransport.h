@@ -11,6 +11,7 @@
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
 
 namespace redline {
 
@@ -54,6 +55,9 @@ class EnetTransport final : public Transport {
   // socket, and only a service that finds its queue empty walks every peer, sends what is
   // queued on each, and reads the socket.
   std::optional<TransportEvent> Poll() override;
+  // The next event ENet has already read, if any; neither sends nor reads the socket, so it
+  // costs no walk over the peers.
+  std::optional<TransportEvent> PollRead();
   void Flush() override;
   // Blocks up to timeoutMs for network activity; any event found is kept for the next Poll.
   void Wait(uint32_t timeoutMs);
@@ -61,6 +65,8 @@ class EnetTransport final : public Transport {
  private:
   explicit EnetTransport(ENetHost* host);
   bool Service(uint32_t timeoutMs);
+  // Turns an ENet event into what the owner is given, if anything.
+  void Take(ENetEvent& event);
   // The ENet peer a packet may still go to, or null.
   ENetPeer* OpenPeer(LinkId link) const;
   LinkId Register(ENetPeer* peer);
