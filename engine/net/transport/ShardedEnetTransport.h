@@ -18,9 +18,8 @@ namespace redline {
 // shard, all bound to the same port, the kernel keeping each remote address on one of them.
 // The owner's thread only queues: Send, SendToEach and Close are recorded per shard and handed
 // over at Flush or Wait (and every few events polled), and Poll returns what the shards
-// delivered. So the system calls of a
-// busy server (one datagram per relayed copy) spread over cores while the server's own logic
-// stays on one thread.
+// delivered. So the system calls of a busy server (one datagram per relayed copy) spread over
+// cores while the server's own logic stays on one thread.
 //
 // Links are served as an ENet host serves them (channel 0 reliable ordered, channel 1
 // unreliable sequenced); a link whose address the kernel gives to a full shard is not answered.
