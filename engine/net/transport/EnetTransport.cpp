@@ -186,19 +186,20 @@ void EnetTransport::Take(ENetEvent& event) {
 
 std::optional<TransportEvent> EnetTransport::Poll() {
   if (pending.empty()) Service(0);
-  if (pending.empty()) return std::nullopt;
-  TransportEvent event = std::move(pending.front());
-  pending.pop_front();
-  return event;
+  return PopPending();
 }
 
 std::optional<TransportEvent> EnetTransport::PollRead() {
   ENetEvent event;
   while (pending.empty() && enet_host_check_events(host, &event) > 0) Take(event);
+  return PopPending();
+}
+
+std::optional<TransportEvent> EnetTransport::PopPending() {
   if (pending.empty()) return std::nullopt;
-  TransportEvent next = std::move(pending.front());
+  TransportEvent event = std::move(pending.front());
   pending.pop_front();
-  return next;
+  return event;
 }
 
 void EnetTransport::Wait(uint32_t timeoutMs) {

@@ -67,6 +67,7 @@ class EnetTransport final : public Transport {
   bool Service(uint32_t timeoutMs);
   // Turns an ENet event into what the owner is given, if anything.
   void Take(ENetEvent& event);
+  std::optional<TransportEvent> PopPending();
   // The ENet peer a packet may still go to, or null.
   ENetPeer* OpenPeer(LinkId link) const;
   LinkId Register(ENetPeer* peer);

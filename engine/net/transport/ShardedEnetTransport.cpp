@@ -72,9 +72,7 @@ void ShardedEnetTransport::Close(LinkId link) {
 std::optional<TransportEvent> ShardedEnetTransport::Poll() {
   if (++polledSinceHandOver >= HandOverEvery) Flush();
   if (nextTaken == taken.size()) {
-    taken.clear();
-    nextTaken = 0;
-    inbox.Take(taken, std::chrono::milliseconds(0));
+    TakeDelivered(std::chrono::milliseconds(0));
     if (taken.empty()) return std::nullopt;
   }
   TransportEvent event = std::move(taken[nextTaken++]);
@@ -90,10 +88,13 @@ void ShardedEnetTransport::Flush() {
 
 void ShardedEnetTransport::Wait(uint32_t timeoutMs) {
   Flush();
-  if (nextTaken < taken.size()) return;
+  if (nextTaken == taken.size()) TakeDelivered(std::chrono::milliseconds(timeoutMs));
+}
+
+void ShardedEnetTransport::TakeDelivered(std::chrono::milliseconds timeout) {
   taken.clear();
   nextTaken = 0;
-  inbox.Take(taken, std::chrono::milliseconds(timeoutMs));
+  inbox.Take(taken, timeout);
 }
 
 }  // namespace redline

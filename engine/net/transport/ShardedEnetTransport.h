@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,6 +55,8 @@ class ShardedEnetTransport final : public Transport {
   ShardedEnetTransport(std::vector<std::unique_ptr<EnetTransport>> hosts, uint16_t port);
   uint32_t ShardOf(LinkId link) const { return link & shardMask; }
   LinkId HostLink(LinkId link) const { return link >> shardBits; }
+  // Replaces the events taken (all polled by now) with what the shards delivered since.
+  void TakeDelivered(std::chrono::milliseconds timeout);
 
   uint16_t port = 0;
   uint32_t shardBits = 0;
