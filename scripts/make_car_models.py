@@ -2,14 +2,15 @@
 """Writes the low-poly car models into assets/models/cars/ as OBJ files.
 
 Each car is a few meshes, one per material, so a template colours them apart: the painted
-body (with wheel arches cut into its sides), the glass house, the roof, head lights and tail
-lights. Shapes come from the numbers in CARS below; the meshes sit around the car's chassis
+body (with wheel arches cut into its sides, and its roof), the glass house (or an open car's
+windscreen and seats), head lights and tail lights. Shapes come from the numbers in CARS below; the meshes sit around the car's chassis
 centre (x right, y up, z forward), as the car templates place them. Run it after changing a
 shape: scripts/make_car_models.py
 """
 
 import math
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models", "cars")
 
@@ -40,7 +41,7 @@ class Mesh:
 
     def write(self, path):
         with open(path, "w") as f:
-            f.write("# made by scripts/make_car_models.py\n")
+            f.write("# made by scripts/%s\n" % os.path.basename(sys.argv[0]))
             for v in self.vertices:
                 f.write("v %.4f %.4f %.4f\n" % v)
             for face in self.faces:
@@ -103,12 +104,10 @@ def glass_house(car):
     return m
 
 
-def roof_panel(car):
-    m = Mesh()
+def roof_panel(m, car):
     c = car["cabin"]
     W = car["width"] / 2 * 0.79
     m.box((0, car["roof"] + 0.02, (c["rearTop"] + c["frontTop"]) / 2), (2 * W, 0.05, c["frontTop"] - c["rearTop"] + 0.06))
-    return m
 
 
 def windscreen(car):
@@ -142,13 +141,6 @@ def lights(car, front):
     return m
 
 
-def light_bar(car):
-    m = Mesh()
-    c = car["cabin"]
-    m.box((0, car["roof"] + 0.12, (c["rearTop"] + c["frontTop"]) / 2), (1.1, 0.14, 0.3))
-    return m
-
-
 SALOON = dict(length=4.4, width=1.8, floor=-0.25, belt=0.2, roof=0.72, noseDrop=0.12, arch=0.42, archRise=0.4,
               axles=(1.45, -1.45), cabin=dict(rear=-1.55, rearTop=-1.0, frontTop=0.3, front=1.0), open=False)
 
@@ -158,7 +150,7 @@ CARS = {
                   cabin=dict(rear=-1.7, rearTop=-0.85, frontTop=0.05, front=0.85)),
     "Roadster": dict(SALOON, length=3.9, width=1.7, belt=0.15, noseDrop=0.14, axles=(1.2, -1.2),
                      cabin=dict(rear=-1.0, rearTop=-0.4, frontTop=0.3, front=0.55), open=True),
-    "Police": dict(SALOON, extra="LightBar"),
+    "Police": SALOON,
     "Racer": dict(SALOON, roof=0.62, noseDrop=0.18, cabin=dict(rear=-1.6, rearTop=-0.8, frontTop=0.15, front=0.95)),
     "Team": dict(SALOON, roof=0.78, noseDrop=0.08, cabin=dict(rear=-1.7, rearTop=-1.4, frontTop=0.35, front=1.0)),
 }
@@ -174,9 +166,7 @@ def main():
             parts["Seats"] = seats(car)
         else:
             parts["Glass"] = glass_house(car)
-            parts["Roof"] = roof_panel(car)
-        if car.get("extra") == "LightBar":
-            parts["LightBar"] = light_bar(car)
+            roof_panel(parts["Body"], car)  # painted with the body
         for part, mesh in parts.items():
             path = os.path.join(OUT, f"{name}{part}.obj")
             mesh.write(path)
