@@ -1,10 +1,12 @@
 #include "multiplayer/MultiplayerTypes.h"
 
 #include "core/TypeRegistry.h"
+#include "multiplayer/CarOwnerTag.h"
 #include "multiplayer/CarSpawner.h"
 #include "multiplayer/CarSpawnertemp.h"
 #include "multiplayer/ChatManager.h"
 #include "multiplayer/ConnectOnClick.h"
+#include "multiplayer/DistinctCarColour.h"
 #include "multiplayer/InviteManager.h"
 #include "multiplayer/JoinOrCreateRoom.h"
 #include "multiplayer/LobbyManager.h"
@@ -32,6 +34,8 @@ void RegisterMultiplayerTypes() {
   r.Add<RegionSelector>();
   r.Add<ChatManager>();
   r.Add<InviteManager>();
+  r.Add<CarOwnerTag>();
+  r.Add<DistinctCarColour>();
 }
 
 }  // namespace redline
