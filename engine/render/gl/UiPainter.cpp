@@ -28,6 +28,7 @@ namespace {
 constexpr Color kFill{0.30f, 0.58f, 0.95f, 1.0f};
 constexpr Color kHandle{0.96f, 0.96f, 0.96f, 1.0f};
 constexpr Color kBox{0.15f, 0.15f, 0.18f, 1.0f};
+constexpr Color kBarFill{0.25f, 0.85f, 0.35f, 1.0f};
 
 Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
@@ -111,7 +112,9 @@ void UiPainter::PaintElement(Device& device, SceneObject& object) {
   const bool placed = c[0] != c[2];
   Selectable* widget = WidgetOn(object);
   Color tint = Color::White();
-  if (widget && !widget->IsInteractable()) tint = {0.78f, 0.78f, 0.78f, 0.5f};
+  // A slider that takes no input is a value bar (a power, a progress), not a greyed-out control.
+  const bool valueBar = widget && object.GetComponent<Slider>() == widget && !widget->Interactable();
+  if (widget && !widget->IsInteractable() && !valueBar) tint = {0.78f, 0.78f, 0.78f, 0.5f};
   else if (widget && pressed_.count(&object)) tint = {0.78f, 0.78f, 0.78f, 1.0f};
 
   if (placed) {
@@ -134,9 +137,15 @@ void UiPainter::PaintElement(Device& device, SceneObject& object) {
     const float alpha = PanelGroup::EffectiveAlpha(object) * tint.a;
     if (auto* slider = object.GetComponent<Slider>(); slider && slider->Enabled()) {
       const float t = std::clamp(slider->NormalizedValue(), 0.0f, 1.0f);
-      Solid(Part(c, 0.0f, 0.3f, t, 0.7f), kFill * Color(1, 1, 1, alpha));
-      const float half = 0.04f;
-      Solid(Part(c, std::max(0.0f, t - half), 0.0f, std::min(1.0f, t + half), 1.0f), kHandle * Color(1, 1, 1, alpha));
+      if (!valueBar) {
+        Solid(Part(c, 0.0f, 0.3f, t, 0.7f), kFill * Color(1, 1, 1, alpha));
+        const float half = 0.04f;
+        Solid(Part(c, std::max(0.0f, t - half), 0.0f, std::min(1.0f, t + half), 1.0f), kHandle * Color(1, 1, 1, alpha));
+      } else {
+        // A slider nobody can move shows a value: a filled bar in a dark trough, no knob.
+        Solid(c, kBox * Color(1, 1, 1, alpha));
+        Solid(Part(c, 0.0f, 0.0f, t, 1.0f), kBarFill * Color(1, 1, 1, alpha));
+      }
     }
     if (auto* toggle = object.GetComponent<Toggle>(); toggle && toggle->Enabled() && !toggle->checkGraphic.IsSet()) {
       // A plain box at the left: filled while on.
