@@ -30,14 +30,14 @@ namespace {
 using namespace redline;
 
 constexpr int kWidth = 512;
-constexpr int kHeight = 256;
+constexpr int kHeight = 288;  // 16:9, as the garage shows it
 
 void BuildStudio() {
   SceneObject& camera = Objects::Create("Camera");
   camera.SetTag(Camera::kMainCameraTag);
   // Three quarters from the front left, a little above the roof line.
   camera.GetTransform().SetPositionAndRotation({-4.2f, 2.1f, 4.6f}, Quaternion::Euler({17.0f, 137.0f, 0.0f}));
-  camera.AddComponent<Camera>().fieldOfView = 38.0f;
+  camera.AddComponent<Camera>().fieldOfView = 30.0f;
   SceneObject& sun = Objects::Create("Sun");
   sun.GetTransform().SetRotation(Quaternion::Euler({45.0f, 160.0f, 0.0f}));
   sun.AddComponent<DirectionalLight>().intensity = 1.1f;
@@ -50,9 +50,10 @@ void BuildStudio() {
 
 // Names the picture in the car's file, keeping its other fields as they are.
 void NameCarImage(const std::filesystem::path& carFile, const std::string& picture) {
-  nlohmann::json car = nlohmann::json::parse(std::ifstream(carFile));
+  nlohmann::ordered_json car = nlohmann::ordered_json::parse(std::ifstream(carFile));
+  if (car["fields"].value("carImage", "") == picture) return;
   car["fields"]["carImage"] = picture;
-  std::ofstream(carFile) << car.dump() << "\n";
+  std::ofstream(carFile) << car.dump(1) << "\n";
 }
 
 }  // namespace
