@@ -304,5 +304,34 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
   }
 }
 
+
+TEST_F(WindowedGame, TheGarageShowsEachCarsPictureInTheCarsOwnColour) {
+  // The first car is the blue Sedan, the next the red Coupe.
+  auto game = Start(Script("garage", "wait scene MainMenu\n"
+                                     "wait text " + std::string(kInLobby) + "\n"
+                                     "click GarageButton\n"
+                                     "wait scene Garage\n"
+                                     "wait text Sedan\n"
+                                     "locate CarImage\n"
+                                     "shot " + (dir / "sedan.png").string() + "\n"
+                                     "click Next\n"
+                                     "wait text Coupe\n"
+                                     "shot " + (dir / "coupe.png").string() + "\n"
+                                     "quit\n"),
+                    1);
+  ASSERT_TRUE(Finishes(*game));
+  const auto where = Elements(game->Output());
+  ASSERT_TRUE(where.count("CarImage")) << game->Output();
+  const Box& picture = where.at("CarImage");
+  const int area = (picture.x1 - picture.x0) * (picture.y1 - picture.y0);
+  const auto red = [](Rgb c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; };
+  const Frame sedan(dir / "sedan.png"), coupe(dir / "coupe.png");
+  // Not a blank box: the car's body colour over a good part of it, tyres darker than the floor.
+  EXPECT_GT(sedan.Count(picture, [](Rgb c) { return c.Blue(); }), area / 20) << "the blue Sedan";
+  EXPECT_GT(sedan.Count(picture, [](Rgb c) { return c.Dark(); }), area / 100) << "its tyres";
+  EXPECT_EQ(sedan.Count(picture, red), 0);
+  EXPECT_GT(coupe.Count(picture, red), area / 20) << "the red Coupe";
+}
+
 }  // namespace
 }  // namespace redline
