@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ads/AdToolkit.h"
+#include "audio/AudioDecoder.h"
+#include "audio/AudioSource.h"
 #include "core/Device.h"
 #include "core/Objects.h"
 #include "ui/Button.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr Color kBackdrop{0.07f, 0.08f, 0.11f, 1.0f};
 constexpr Color kSkip{0.92f, 0.92f, 0.94f, 1.0f};
 constexpr Color kSkipText{0.07f, 0.08f, 0.11f, 1.0f};
+// Played as the card opens; a game without the file shows the card in silence.
+constexpr const char* kChime = "sounds/AdChime.wav";
 
 // sizeDelta: what the element adds to its anchors' area (its size when they meet in a point).
 ScreenRect& Place(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
@@ -85,6 +89,16 @@ void AdCard::Open(Device& device, const std::string& placement) {
   SceneObject& skipText = Objects::Create("Text", &skip);
   Place(skipText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   Text(skipText, "Skip", 26, kSkipText);
+
+  if (const auto bytes = device.Assets().ReadText(kChime)) {
+    try {
+      auto& chime = card.AddComponent<AudioSource>();
+      chime.clip = AudioDecoder::Decode(*bytes, kChime);
+      chime.Play();
+    } catch (const AudioDecodeError& e) {
+      device.Logs().Warning(std::string("AdCard: ") + e.what());
+    }
+  }
 
   card_ = Ref<SceneObject>::FromRaw(&card);
   openedAt_ = device.Clock().realTime;
