@@ -46,7 +46,7 @@ class ShippedCarDrive : public E2eWorld, public ::testing::WithParamInterface<Sh
  protected:
   void SetUp() override {
     net.Devices().AddSceneText("FlatGround", R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0],
-        "components": [{"type": "BoxCollider", "fields": {"size": [3000, 1, 3000]}}]}]})");
+        "components": [{"type": "BoxCollider", "fields": {"size": [20000, 1, 20000]}}]}]})");
     device = &net.AddDevice("driver");
     net.Devices().LoadScene(*device, "FlatGround");
     ASSERT_TRUE(net.PutInRoom({device}, "Room_Drive"));
@@ -131,18 +131,40 @@ TEST_P(ShippedCarDrive, KeepsItsChassisOffTheGroundThroughTwentySecondsOfFullThr
   const float atRest = Clearance();
   EXPECT_NEAR(atRest, 0.35f, 0.03f);
   Throttle(true);
-  float lowest = atRest, top = 0, toHundred = -1;
+  float lowest = atRest, toHundred = -1;
   for (int i = 1; i <= 20 * kPerSecond; ++i) {
     net.Step();
     lowest = std::min(lowest, Clearance());
-    top = std::max(top, Speed());
     if (toHundred < 0 && Speed() >= 100 / 3.6f) toHundred = static_cast<float>(i) / kPerSecond;
   }
-  EXPECT_GT(lowest, 0.2f) << "at up to " << top << " m/s";
-  EXPECT_GT(top, 30.0f) << "the motor reaches road speeds";
-  RecordProperty("top_speed_kmh_after_20s", std::to_string(top * 3.6f));
+  const float after20 = Speed();
+  EXPECT_GT(lowest, 0.2f) << "at up to " << after20 << " m/s";
+  EXPECT_GT(after20, 30.0f) << "the motor reaches road speeds";
+  // Nothing but the body's drag holds it back, so it keeps gaining: a minute gets near its top
+  // (some 5 km down the road).
+  net.Step(40 * kPerSecond);
+  RecordProperty("kmh_after_20s", std::to_string(after20 * 3.6f));
+  RecordProperty("kmh_after_60s", std::to_string(Speed() * 3.6f));
   RecordProperty("zero_to_100_kmh_s", std::to_string(toHundred));
-  std::printf("%s: %.0f km/h after 20 s, 0-100 km/h in %.2f s\n", GetParam().name, top * 3.6f, toHundred);
+  std::printf("%s: 0-100 km/h in %.2f s, %.0f km/h after 20 s, %.0f km/h after 60 s\n", GetParam().name, toHundred,
+              after20 * 3.6f, Speed() * 3.6f);
+}
+
+TEST_P(ShippedCarDrive, StopsFromAHundredKilometresAnHourWithinWhatItsTyresAllow) {
+  NewCar();
+  Throttle(true);
+  ASSERT_TRUE(net.RunUntil([&] { return Speed() >= 100 / 3.6f; }, 20 * kPerSecond));
+  const float from = Speed();
+  const Vector3 at = On(*device, [&] { return car->GetTransform().Position(); });
+  Throttle(false);
+  if (GetParam().powersCar) Hold(3, "BrakeButton");
+  ASSERT_TRUE(net.RunUntil([&] { return Speed() < 0.1f; }, 20 * kPerSecond));
+  const float distance = On(*device, [&] { return Vector3::Distance(car->GetTransform().Position(), at); });
+  // 1 g stops it in 39 m; over half a g, in under 66 m.
+  EXPECT_GT(distance, from * from / (2 * 1.3f * kG));
+  EXPECT_LT(distance, from * from / (2 * 0.6f * kG));
+  RecordProperty("stopping_m_from_100_kmh", std::to_string(distance));
+  std::printf("%s: stops from %.0f km/h in %.1f m\n", GetParam().name, from * 3.6f, distance);
 }
 
 TEST_P(ShippedCarDrive, ReleasingTheThrottleNeverMakesItFaster) {
