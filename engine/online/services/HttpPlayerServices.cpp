@@ -45,6 +45,11 @@ HttpPlayerServices& HttpPlayerServices::Install(Device& device, Options options)
 
 const std::string& HttpPlayerServices::PlayerId() const { return session ? session->playerId : noPlayer; }
 
+std::string HttpPlayerServices::CachedPlayerId() const {
+  auto cached = cache ? cache->Load() : std::nullopt;
+  return cached ? cached->playerId : std::string();
+}
+
 // --- initialisation ------------------------------------------------------------------------
 
 Task<void> HttpPlayerServices::Initialise() {

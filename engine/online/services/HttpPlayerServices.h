@@ -42,6 +42,7 @@ class HttpPlayerServices final : public PlayerServices {
   Task<void> Initialise() override;
   bool IsSignedIn() const override { return session.has_value(); }
   const std::string& PlayerId() const override;
+  std::string CachedPlayerId() const override;
   Task<void> SignInAnonymously() override;
   Task<void> SignUp(const std::string& userName, const std::string& password) override;
   Task<void> SignIn(const std::string& userName, const std::string& password) override;

@@ -6,6 +6,7 @@
 
 #include "core/SceneObject.h"
 #include "core/prefs/LocalPreferences.h"
+#include "AccountScreenScene.h"
 #include "harness/Harness.h"
 #include "online/client/FailureKind.h"
 #include "online/services/FakePlayerServices.h"
@@ -51,23 +52,6 @@ TEST(AccountRules, NamesKeepOnlyAsciiLettersDigitsAndFourMarks) {
   EXPECT_EQ(Account::CleanUsername("J\u00f6rg#"), "Jrg");
 }
 
-constexpr const char* kScreen = R"({"objects": [
-    {"id": "panel", "name": "Panel", "children": [
-      {"id": "user", "name": "User", "components": [{"type": "InputField"}]},
-      {"id": "pass", "name": "Pass", "components": [{"type": "InputField"}]}]},
-    {"id": "info", "name": "Info", "components": [{"type": "Label"}]},
-    {"id": "signUp", "name": "SignUp", "components": [{"type": "Button"}]},
-    {"id": "login", "name": "Login", "components": [{"type": "Button"}]},
-    {"id": "toggle", "name": "Toggle", "components": [{"type": "Button"}]},
-    {"id": "name", "name": "Name", "components": [{"type": "Label"}]},
-    {"id": "date", "name": "Date", "components": [{"type": "Label"}]},
-    {"id": "logout", "name": "Logout", "components": [{"type": "Button"}]},
-    {"name": "Account", "components": [{"type": "Account", "fields": {
-      "accountPanel": {"object": "panel"}, "usernameInput": {"object": "user"}, "passwordInput": {"object": "pass"},
-      "infoText": {"object": "info"}, "signUpButton": {"object": "signUp"}, "loginButton": {"object": "login"},
-      "togglePasswordButton": {"object": "toggle"}, "loggedInUsernameText": {"object": "name"},
-      "loggedInDateText": {"object": "date"}, "logoutButton": {"object": "logout"}}}]}]})";
-
 struct AccountScreen : ::testing::Test {
   Harness h{HarnessOptions::Fixed(0.1f)};
   Device* d = nullptr;
@@ -76,7 +60,7 @@ struct AccountScreen : ::testing::Test {
   SceneObject* logout = nullptr;
 
   static void SetUpTestSuite() { RegisterServicesTypes(); }
-  AccountScreen() { h.AddSceneText("Account", kScreen); }
+  AccountScreen() { h.AddSceneText("Account", kAccountScreen); }
 
   // A launch (the first, or a relaunch on the same data) with the screen shown and its start-up done.
   void Launch(FakeReply initialise = FakeReply::Now()) {
