@@ -106,6 +106,27 @@ TEST_F(CoinPack, OneOpeningBuysOncePacksReplaceEachOtherAndClicksDuringTheFadeOu
   EXPECT_EQ(Coins(), 50 + 24) << "the next opening's pack, with the hub's grown multiplier";
 }
 
+TEST_F(CoinPack, APurchaseDuringTheHubsLoadIsStoredWithItsCoinsOrNotAtAll) {
+  FakePlayerServices& services = *d->FindSystem<FakePlayerServices>();
+  services.SetSignedIn("player");
+  services.Script(FakeOperation::LoadAllEntries, FakeReply::Manual());
+  ShowScene();
+  ASSERT_FALSE(h.With(*d, [] { return CarManager::Instance()->IsReady(); }));
+  Open();
+  Press("Buy");
+  EXPECT_FALSE(d->Preferences().HasKey("LastCoinPurchase")) << "not before its coins are";
+  EXPECT_EQ(d->Preferences().GetInt("Coins", -1), -1);
+
+  Launch();  // killed before the load answered: the pack is still on offer
+  ShowScene();
+  Open();
+  EXPECT_EQ(Refusals(), 0);
+  Press("Buy");
+  Launch();  // killed right after a purchase on a ready hub: both were stored
+  EXPECT_EQ(d->Preferences().GetInt("Coins"), 100);
+  EXPECT_TRUE(d->Preferences().HasKey("LastCoinPurchase"));
+}
+
 TEST_F(CoinPack, WithoutAHubABuyIsRefusedAndThePackStaysOnOffer) {
   ShowScene(false);
   Open();

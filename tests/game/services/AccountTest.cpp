@@ -195,12 +195,40 @@ TEST_F(AccountScreen, ANameWithoutADateStillCountsAsRemembered) {
   EXPECT_EQ(Text("Date"), "Login Date: ");
 }
 
-TEST_F(AccountScreen, ThePasswordStartsMaskedAndTheToggleShowsIt) {
+TEST_F(AccountScreen, ThePasswordStartsMaskedAndIsClearedAndMaskedAgainAfterEveryAnswerAndLogout) {
   Launch();
   InputField& pass = *Child("Pass").GetComponent<InputField>();
   EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Password);
+  services->ScriptOnce(FakeOperation::SignIn, FakeReply::Now().Failing(FailureKind::Authentication, "Wrong name or password"));
+  for (const char* button : {"Login", "Login", "SignUp"}) {
+    Press("Toggle");
+    EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Standard);
+    Type("racer", "Secret#123");
+    Press(button);
+    EXPECT_EQ(pass.Text(), "") << button;
+    EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Password) << button;
+  }
   Press("Toggle");
-  EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Standard);
+  Type("racer", "Secret#123");
+  Press("Logout");
+  EXPECT_EQ(pass.Text(), "");
+  EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Password);
+}
+
+TEST_F(AccountScreen, LogoutAndTheDeveloperResetForgetTheCachedSession) {
+  for (const bool reset : {false, true}) {
+    Launch();
+    Type("racer", "Secret#123");
+    Press("Login");
+    services->SetCachedPlayer(services->PlayerId());
+    if (reset) {
+      h.With(*d, [&] { Harness::Find<Account>(*d)->DevReset(); });
+    } else {
+      Press("Logout");
+    }
+    EXPECT_FALSE(services->IsSignedIn()) << reset;
+    EXPECT_EQ(services->CachedPlayerId(), "") << reset;
+  }
 }
 
 TEST_F(AccountScreen, TheDeveloperResetClearsEveryPreferenceOfTheGame) {
