@@ -196,6 +196,22 @@ TEST_F(DailyRewards, ADateRecordUnreadableInTheCurrentCultureIsANewDay) {
   EXPECT_EQ(Claimable().size(), 1u);
 }
 
+TEST_F(DailyRewards, AClaimDuringTheHubsLoadIsStoredWithItsCoinsWhenTheLoadAnswers) {
+  FakePlayerServices& services = *d->FindSystem<FakePlayerServices>();
+  services.SetSignedIn("player");
+  services.Script(FakeOperation::LoadAllEntries, FakeReply::Manual());
+  Load(TileObject("Day1"));
+  DailyRewardElement& tile = Tile("Day1");
+  h.With(*d, [&] { tile.claimButton->Press(); });
+  EXPECT_FALSE(tile.IsClaimable()) << "one claim while the coins wait";
+  EXPECT_NE(Prefs().GetInt(tile.ElementKey() + "_Claimed"), 1);
+  services.Release(services.Pending(FakeOperation::LoadAllEntries).at(0));
+  h.Step();
+  EXPECT_EQ(Coins(), 10);
+  EXPECT_EQ(Prefs().GetInt(tile.ElementKey() + "_Claimed"), 1);
+  EXPECT_EQ(Prefs().GetInt("Coins"), 10);
+}
+
 TEST_F(DailyRewards, WithoutAHubAClaimIsRefusedAndTheTileStaysClaimable) {
   Load(TileObject("Day1"), false);
   DailyRewardElement& tile = Tile("Day1");
