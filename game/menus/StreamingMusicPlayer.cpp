@@ -53,6 +53,7 @@ bool StreamingMusicPlayer::LoadCurrentTrack() {
 Routine StreamingMusicPlayer::LoadAndPlay(std::string url) {
   isPlaying = false;
   audioSource->Stop();
+  audioSource->clip = nullptr;
   trackNameText->SetText("Loading...");
   DownloadRequest request = DownloadRequest::ForAudioClip(std::move(url), AudioFormat::Mpeg);
   co_await request.Send();

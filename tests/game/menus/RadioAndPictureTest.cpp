@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "MenuFixture.h"
+#include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "engine/audio/AudioFixtures.h"
 #include "media/FakeHttpTransport.h"
@@ -61,6 +62,12 @@ struct Radio : Downloads {
   void Press(const char* button) {
     Button* b = Find(button)->GetComponent<Button>();
     h.With(*d, [&] { UiDriver(*d).ClickDirect(*b); });
+    h.Step();
+  }
+  // A player's tap on the button's centre, through hit testing.
+  void Tap(const char* button) {
+    Button* b = Find(button)->GetComponent<Button>();
+    ASSERT_TRUE(h.With(*d, [&] { return UiDriver(*d).Click(*b); })) << button;
     h.Step();
   }
   std::string Track() { return Find("Track")->GetComponent<Label>()->Text(); }
@@ -140,6 +147,28 @@ TEST_F(Radio, APressWhileLoadingShowsPauseAtOnceAndTheTrackPlaysWhenItArrives) {
   Answer(kA, 200, SilentMpeg(40));
   EXPECT_TRUE(Playing());
   EXPECT_EQ(Caption(), "Pause");
+}
+
+TEST_F(Radio, PlayPauseWhileTheNextTrackLoadsOrAfterItFailedNeverReplaysThePreviousOne) {
+  Open();
+  Answer(kA, 200, SilentMpeg(400));
+  ASSERT_TRUE(Playing());
+  Tap("next");
+  Tap("play");
+  EXPECT_EQ(Caption(), "Pause");
+  EXPECT_FALSE(Playing()) << "track A must not play under track B's name";
+  EXPECT_EQ(ClipUrl(), "");
+  Answer(kB, 200, SilentMpeg(400));
+  EXPECT_TRUE(Playing());
+  EXPECT_EQ(ClipUrl(), kB);
+  EXPECT_EQ(Track(), "Beta");
+
+  Tap("next");
+  ASSERT_TRUE(http->Fail(kC, "Connection reset"));
+  h.Step();
+  Tap("play");
+  EXPECT_FALSE(Playing()) << "nor track B after track C failed";
+  EXPECT_EQ(h.With(*d, [&] { return AudioMixer::Of(*d).Voices().size(); }), 0u);
 }
 
 TEST_F(Radio, AFailedDownloadIsReportedAndTheNextPressTriesTheFollowingTrack) {
