@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "audio/AudioSource.h"
 #include "harness/Harness.h"
@@ -74,8 +75,10 @@ void BM_RadioTrackStart(benchmark::State& state) {
     }
     framesToPlay += waited;
     for (int i = 0; i < 60; ++i) timed();
-    if (const auto& clip = radio->Source()->clip)
-      clipBytes = static_cast<double>(clip->Frames() * static_cast<std::size_t>(clip->Channels()) * sizeof(float));
+    if (const auto& clip = radio->Source()->clip) {
+      for (int i = 0; i < 10000 && !clip->IsComplete(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      clipBytes = static_cast<double>(clip->MemoryBytes());
+    }
   }
   state.counters["longest_frame_ms"] = longest;
   state.counters["mean_frame_ms"] = frames ? total / frames : 0.0;

@@ -56,6 +56,8 @@ Routine StreamingMusicPlayer::LoadAndPlay(std::string url) {
   audioSource->clip = nullptr;
   trackNameText->SetText("Loading...");
   DownloadRequest request = DownloadRequest::ForAudioClip(std::move(url), AudioFormat::Mpeg);
+  request.Limits().maxBytes = kMaxTrackBytes;
+  request.Limits().stallSeconds = kStallSeconds;
   co_await request.Send();
   if (request.Succeeded()) {
     AudioSource& source = *audioSource;

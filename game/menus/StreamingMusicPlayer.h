@@ -34,6 +34,11 @@ class StreamingMusicPlayer : public Component {
         .Method("TogglePlayPause", &StreamingMusicPlayer::TogglePlayPause);
   }
 
+  // What a track may cost: a long track at a high bit rate fits, and a mobile link that pauses
+  // for a while does not end it; a server that stops sending does.
+  static constexpr std::size_t kMaxTrackBytes = std::size_t{48} << 20;
+  static constexpr int kStallSeconds = 30;
+
   std::vector<std::string> musicUrls;   // the playlist, one address per track
   std::vector<std::string> trackNames;  // by track; may be shorter or empty
   Ref<Label> trackNameText;

@@ -1,7 +1,9 @@
 // The streaming radio and the downloaded menu picture, with every download answered by a fake
 // transport: track order and names, play and pause, a press while a track loads, failed
 // downloads, downloads that finish out of order, and the picture's success and failure.
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "MenuFixture.h"
 #include "audio/AudioMixer.h"
@@ -31,10 +33,16 @@ struct Downloads : MenuFixture {
     options.reachability = [] { return NetworkReachability::ViaLocalArea; };
     MediaSystems::AddTo(*d, std::move(options));
   }
-  // Answers a pending download; it completes in the next frame.
+  // Answers a pending download and steps until it has completed (sounds decode on a thread of
+  // their own, so this may take a few frames; the backstop waits in real time too).
   void Answer(const std::string& url, long status, std::string body) {
+    const std::size_t before = DownloadSystem::Of(*d)->InFlight();
     ASSERT_TRUE(http->Respond(url, status, std::move(body))) << url;
-    h.Step();
+    ASSERT_TRUE(h.RunUntil([&] {
+      if (DownloadSystem::Of(*d)->InFlight() < before) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return false;
+    }, 10000)) << url;
   }
 };
 
