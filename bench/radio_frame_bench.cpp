@@ -2,7 +2,8 @@
 // (44.1 kHz, 128 kbit/s MPEG made with lame before timing). The download is answered by the
 // fake transport at once, so what is timed is the game's side: the frames from the answer
 // until the track plays and one second after it. Reported: the longest and the mean frame, the
-// frames until the track played, and the memory its decoded samples hold.
+// frame the longest was (0: the one after the answer), the wall time until the track played,
+// and the memory its decoded samples hold once decoded whole.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,8 +45,8 @@ const char* RadioScene() {
 void BM_RadioTrackStart(benchmark::State& state) {
   RegisterAllTypes();
   const std::string& track = LongTrack();
-  double longest = 0.0, total = 0.0, clipBytes = 0.0;
-  int frames = 0, framesToPlay = 0;
+  double longest = 0.0, total = 0.0, clipBytes = 0.0, msToPlay = 0.0;
+  int frames = 0, totalFrames = 0, longestAt = 0;
   for (auto _ : state) {
     Harness h{HarnessOptions::Fixed(kFrame)};
     Device& d = h.AddDevice("phone");
@@ -63,17 +64,23 @@ void BM_RadioTrackStart(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       h.Step();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      longest = std::max(longest, ms);
+      if (ms > longest) {
+        longest = ms;
+        longestAt = frames;
+      }
       total += ms;
       ++frames;
+      ++totalFrames;
     };
     int waited = 0;
+    frames = 0;
+    const auto asked = std::chrono::steady_clock::now();
     const auto playing = [&] { return h.With(d, [&] { return radio->Source()->IsPlaying(); }); };
     while (!playing() && waited < 6000) {
       timed();
       ++waited;
     }
-    framesToPlay += waited;
+    msToPlay += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
     for (int i = 0; i < 60; ++i) timed();
     if (const auto& clip = radio->Source()->clip) {
       for (int i = 0; i < 10000 && !clip->IsComplete(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -81,8 +88,9 @@ void BM_RadioTrackStart(benchmark::State& state) {
     }
   }
   state.counters["longest_frame_ms"] = longest;
-  state.counters["mean_frame_ms"] = frames ? total / frames : 0.0;
-  state.counters["frames_to_play"] = static_cast<double>(framesToPlay) / static_cast<double>(state.iterations());
+  state.counters["longest_frame_at"] = longestAt;
+  state.counters["mean_frame_ms"] = totalFrames ? total / totalFrames : 0.0;
+  state.counters["ms_to_play"] = msToPlay / static_cast<double>(state.iterations());
   state.counters["decoded_MB"] = clipBytes / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_RadioTrackStart)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -267,6 +267,36 @@ TEST_F(DownloadFixture, AFetcherDestroyedMidFlightGetsNoCompletion) {
   EXPECT_EQ(static_cast<CurlTransport&>(downloads.Transport()).Running(), 0u);
 }
 
+TEST(FakeDownloads, ALongTrackIsPlayableFromItsFirstPartAndFillsTo16BitSamples) {
+  Harness h;
+  Device& d = h.AddDevice();
+  auto& system = d.AddSystem(std::make_unique<DownloadSystem>(std::make_unique<FakeHttpTransport>()));
+  auto& fake = static_cast<FakeHttpTransport&>(system.Transport());
+  fake.Serve("http://x/long.mp3", 200, ToneMpeg(Tone{440.0f, 660.0f, 0.3f, 60.0f, 44100, 96}));
+  std::optional<DownloadRequest> r;
+  h.With(d, [&] {
+    r.emplace(DownloadRequest::ForAudioClip("http://x/long.mp3"));
+    r->Send();
+  });
+  const auto waitFor = [&](const std::function<bool()>& done) {
+    return h.RunUntil([&] {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return false;
+    }, 20000);
+  };
+  ASSERT_TRUE(waitFor([&] { return r->IsDone(); }));
+  ASSERT_TRUE(r->Succeeded()) << r->Error();
+  const auto clip = r->Clip();
+  EXPECT_GE(clip->Frames(), AudioDecodeWorker::kStepFrames);
+  EXPECT_EQ(system.InFlight(), 0u);
+  r.reset();  // the clip outlives its request and goes on filling
+  ASSERT_TRUE(waitFor([&] { return clip->IsComplete(); }));
+  EXPECT_NEAR(clip->Length(), 60.0f, 0.1f);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_LE(clip->MemoryBytes(), (clip->Frames() + PcmStream::kChunkFrames) * 2 * sizeof(std::int16_t)) << "16-bit, not floats";
+}
+
 TEST(FakeDownloads, TheTestChoosesTheOrderOfCompletions) {
   Harness h;
   Device& d = h.AddDevice();
