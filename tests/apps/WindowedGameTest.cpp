@@ -163,8 +163,9 @@ class WindowedGame : public testing::Test {
 
   // Waits for the script's shot; when none comes, stops the game so that it names the line
   // its script stood on.
-  static bool Saved(GameProcess& game) {
-    if (!game.WaitForLine("[Script] Saved", kPatience).empty()) return true;
+  // With a file, waits for that shot (a script may save several).
+  static bool Saved(GameProcess& game, const std::filesystem::path& shot = {}) {
+    if (!game.WaitForLine("[Script] Saved " + shot.string(), kPatience).empty()) return true;
     game.Signal(SIGTERM);
     game.Wait(std::chrono::seconds(30));
     ADD_FAILURE() << "no shot saved in time\n" << game.Output();
@@ -184,7 +185,9 @@ class WindowedGame : public testing::Test {
   struct TwoGames {
     std::unique_ptr<GameProcess> host, guest;
   };
-  bool PlayTogether(const std::filesystem::path& hostScript, const std::filesystem::path& guestScript, TwoGames& games) {
+  // Both games run until each has saved its last shot (by default its first).
+  bool PlayTogether(const std::filesystem::path& hostScript, const std::filesystem::path& guestScript, TwoGames& games,
+                    const std::filesystem::path& hostLast = {}, const std::filesystem::path& guestLast = {}) {
     games.host = Start(hostScript, 1);
     GameProcess& host = *games.host;
     const std::string roomsPort = After(host.WaitForLine(kRoomsListen), kRoomsListen);
@@ -196,7 +199,7 @@ class WindowedGame : public testing::Test {
     games.guest = Start(guestScript, 2,
                         {"--rooms", "127.0.0.1:" + roomsPort, "--services", "http://127.0.0.1:" + servicesPort});
     GameProcess& guest = *games.guest;
-    const bool hostSaved = Saved(host), guestSaved = Saved(guest);
+    const bool hostSaved = Saved(host, hostLast), guestSaved = Saved(guest, guestLast);
     if (!hostSaved || !guestSaved) return false;
     guest.Signal(SIGTERM);
     EXPECT_EQ(guest.Wait(), 0) << guest.Output();
@@ -379,6 +382,7 @@ TEST_F(WindowedGame, KeysThroughTheWindowDriveTheCarForwardWhileTurningAndEFires
   EXPECT_LT(std::hypot(end[1 - own].x - start[1 - own].x, end[1 - own].z - start[1 - own].z), 1.0f) << log;
   EXPECT_GT(fired[own].powerAt, 0.0f) << "E fired a power\n" << log;
   EXPECT_LT(start[own].powerAt, 0.0f) << log;
+}
 
 TEST_F(WindowedGame, TheGarageShowsEachCarsPictureInTheCarsOwnColour) {
   // The first car is the blue Sedan, the next the red Coupe.
@@ -406,6 +410,69 @@ TEST_F(WindowedGame, TheGarageShowsEachCarsPictureInTheCarsOwnColour) {
   EXPECT_GT(sedan.Count(picture, [](Rgb c) { return c.Dark(); }), area / 100) << "its tyres";
   EXPECT_EQ(sedan.Count(picture, red), 0);
   EXPECT_GT(coupe.Count(picture, red), area / 20) << "the red Coupe";
+}
+
+
+// A car's `locate` line: where it is drawn, how far ahead of the camera, and where it is.
+struct SeenCar {
+  int x = 0, y = 0;
+  float ahead = 0, worldX = 0, worldZ = 0;
+};
+std::vector<SeenCar> SeenCars(const std::string& log) {
+  std::vector<SeenCar> found;
+  static const std::regex line(R"(\[Script\] Car \S+ at screen (-?\d+) (-?\d+), (-?[\d.]+) m ahead, world (-?[\d.]+) -?[\d.]+ (-?[\d.]+))");
+  for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
+    found.push_back({std::stoi((*i)[1]), std::stoi((*i)[2]), std::stof((*i)[3]), std::stof((*i)[4]), std::stof((*i)[5])});
+  return found;
+}
+
+TEST_F(WindowedGame, TheFollowCameraKeepsTheOwnCarInViewAgainstEachWall) {
+  // The host starts at the north point facing south, the guest at the west point facing east:
+  // each backs into the wall behind it (the camera, 10 m behind the car, is then outside the
+  // arena) and then drives across into the wall ahead. The walls are low enough to look over.
+  const std::string meet = "wait scene MainMenu\n"
+                           "wait text " + std::string(kInLobby) + "\n"
+                           "click BattleButton\n"
+                           "wait scene Arena\n"
+                           "wait tag Car 2\n"
+                           "wait seconds 1\n";
+  // Their runs across cross at the middle, so the guest sets off once the host is past it.
+  const auto drive = [&](const std::string& who, const std::string& pause) {
+    return Script(who, meet + "hold S\nwait seconds 4\nrelease S\nwait seconds 1.5\nlocate Car\n"
+                              "shot " + (dir / (who + "-back.png")).string() + "\n" + pause +
+                              "hold W\nwait seconds 7\nrelease W\nwait seconds 1.5\nlocate Car\n"
+                              "shot " + (dir / (who + "-ahead.png")).string() + "\n");
+  };
+  TwoGames games;
+  if (!PlayTogether(drive("host", ""), drive("guest", "wait seconds 3\n"), games, dir / "host-ahead.png",
+                    dir / "guest-ahead.png"))
+    return;
+
+  const auto green = [](Rgb c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; };
+  for (const auto& [who, game] : {std::pair{"host", games.host.get()}, {"guest", games.guest.get()}}) {
+    SCOPED_TRACE(who);
+    const std::string log = game->Output();
+    const auto seen = SeenCars(log);
+    ASSERT_EQ(seen.size(), 4u) << log;  // both cars, twice
+    int shot = 0;
+    for (const char* when : {"back", "ahead"}) {
+      SCOPED_TRACE(when);
+      // The own car is the one the camera follows, about 11 m ahead of it.
+      const SeenCar& a = seen[2 * shot];
+      const SeenCar& b = seen[2 * shot + 1];
+      const SeenCar& own = std::abs(a.ahead - 11.0f) < std::abs(b.ahead - 11.0f) ? a : b;
+      ++shot;
+      EXPECT_GT(std::max(std::abs(own.worldX), std::abs(own.worldZ)), 26.0f) << "against a wall\n" << log;
+      ASSERT_TRUE(own.x > 0 && own.x < kWidth && own.y > 0 && own.y < kHeight) << log;
+      const Frame frame(dir / (std::string(who) + "-" + when + ".png"));
+      const Box around{own.x - 40, own.y - 40, own.x + 40, own.y + 40};
+      // The first player keeps the Sedan's blue, the second drives it in the palette's green.
+      if (std::string(who) == "host")
+        EXPECT_GT(frame.Count(around, [](Rgb c) { return c.Blue(); }), 400) << "the blue car in view";
+      else
+        EXPECT_GT(frame.Count(around, green), 400) << "the green car in view";
+    }
+  }
 }
 
 }  // namespace
