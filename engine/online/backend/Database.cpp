@@ -5,10 +5,11 @@
 #include <stdexcept>
 
 #include "online/backend/Schema.h"
+#include "online/backend/StorageFull.h"
 
 namespace redline {
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file, std::uint32_t maxPages) {
   int status = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (status != SQLITE_OK) {
     sqlite3_close(db);
@@ -23,6 +24,7 @@ Database::Database(const std::filesystem::path& file) {
   Execute("PRAGMA synchronous=NORMAL");
   Execute("PRAGMA foreign_keys=ON");
   Schema::Apply(db);
+  if (maxPages > 0) Execute(("PRAGMA max_page_count=" + std::to_string(maxPages)).c_str());
 }
 
 Database::~Database() {
@@ -36,6 +38,7 @@ void Database::Execute(const char* sql) {
   if (status != SQLITE_OK) {
     std::string text = message ? message : sqlite3_errstr(status);
     sqlite3_free(message);
+    if ((status & 0xFF) == SQLITE_FULL) throw StorageFull("sqlite: " + text);
     throw std::runtime_error("sqlite: " + text);
   }
 }
@@ -53,7 +56,8 @@ void Database::Finish() {
 
 void Database::Abandon() {
   ResetStatements();
-  Prepare("ROLLBACK").Run();
+  // SQLite ends the transaction itself after some errors (a full disk among them).
+  if (!sqlite3_get_autocommit(db)) Prepare("ROLLBACK").Run();
 }
 
 Statement& Database::Prepare(std::string_view sql) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,10 +17,11 @@ namespace redline {
 
 // The service's SQLite file, opened in WAL mode with the schema brought up to date. One
 // connection serves every request thread: work runs inside Transact, which holds the connection
-// exclusively and commits, or rolls back when the work throws.
+// exclusively and commits, or rolls back when the work throws. A write that finds the disk (or
+// maxPages, when not 0) full throws StorageFull and leaves the database as it was.
 class Database {
  public:
-  explicit Database(const std::filesystem::path& file);
+  explicit Database(const std::filesystem::path& file, std::uint32_t maxPages = 0);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
