@@ -1,9 +1,16 @@
 // Player-services backend under load on loopback: cloud saves and sign-ins from 8 client threads
-// (keep-alive HTTP connections), with each thread's p99 latency. Production password cost.
-// Goals: >= 10,000 cloud saves/s and >= 80 sign-ins/s.
+// (keep-alive HTTP connections), with each thread's p99 latency; 1,000 players saving at once, each
+// on its own keep-alive connection; and 8 players saving beside 64 clients that send a request a
+// byte at a time. Production password cost; the players count as 1,000 addresses (no limit per
+// address). Goals: >= 10,000 cloud saves/s, >= 80 sign-ins/s, p99 under 100 ms for the 1,000.
 #include <benchmark/benchmark.h>
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/backend/ServicesServer.h"
@@ -30,6 +38,8 @@ class Backend {
     dir = pattern;
     redline::ServicesOptions options;
     options.dataDir = dir;
+    options.connections.perAddress = 0;
+    options.creation.anonymousPerAddress = 1 << 30;
     server = std::make_unique<redline::ServicesServer>(options);
     port = server->Start("127.0.0.1", 0);
   }
@@ -50,6 +60,11 @@ Backend& Shared() {
 }
 
 std::unique_ptr<httplib::Client> Connect() {
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
   auto client = std::make_unique<httplib::Client>("127.0.0.1", Shared().port);
   client->set_keep_alive(true);
   client->set_tcp_nodelay(true);
@@ -65,15 +80,19 @@ void Report(benchmark::State& state, std::vector<double>& microseconds, const ch
   state.counters["p99_us"] = benchmark::Counter(microseconds[microseconds.size() * 99 / 100], benchmark::Counter::kAvgThreads);
 }
 
-// The hub's five entries, as every change of the collection writes them.
-void CloudSaves(benchmark::State& state) {
-  auto client = Connect();
-  auto player = client->Post("/v1/players/anonymous", "{}", "application/json");
-  if (!player || player->status != 200) return state.SkipWithError("no anonymous player");
-  const httplib::Headers bearer{{"Authorization", "Bearer " + json::parse(player->body)["access_token"].get<std::string>()}};
-  std::vector<double> latencies;
-  int coins = 0;
-  for (auto _ : state) {
+// A player with a keep-alive connection, saving the hub's five entries as every change of the
+// collection writes them.
+class Saver {
+ public:
+  Saver() : client(Connect()) {
+    auto player = client->Post("/v1/players/anonymous", "{}", "application/json");
+    if (player && player->status == 200) {
+      bearer = {{"Authorization", "Bearer " + json::parse(player->body)["access_token"].get<std::string>()}};
+    }
+  }
+  bool Ready() const { return !bearer.empty(); }
+  // Microseconds the save took, or a negative number when it failed.
+  double Save() {
     json body{{"entries",
                {{"Coins", {{"type", "int"}, {"value", ++coins}}},
                 {"CoinBonusPercent", {{"type", "float"}, {"value", 0.0}}},
@@ -82,11 +101,100 @@ void CloudSaves(benchmark::State& state) {
                 {"AdUnlockedCars", {{"type", "text"}, {"value", "Roadster:46000.5"}}}}}};
     auto start = Clock::now();
     auto answer = client->Put("/v1/me/entries", bearer, body.dump(), "application/json");
-    latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    if (!answer || answer->status != 200) return state.SkipWithError("cloud save failed");
+    if (!answer || answer->status != 200) return -1;
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  }
+
+ private:
+  std::unique_ptr<httplib::Client> client;
+  httplib::Headers bearer;
+  int coins = 0;
+};
+
+void CloudSaves(benchmark::State& state) {
+  Saver saver;
+  if (!saver.Ready()) return state.SkipWithError("no anonymous player");
+  std::vector<double> latencies;
+  for (auto _ : state) {
+    double took = saver.Save();
+    if (took < 0) return state.SkipWithError("cloud save failed");
+    latencies.push_back(took);
   }
   Report(state, latencies, "saves_per_s");
 }
+
+// 1,000 players, each on a connection of its own, all saving at once, 10 saves each.
+void ThousandPlayersSavingAtOnce(benchmark::State& state) {
+  constexpr int Players = 1000, SavesEach = 10;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<Saver>> savers;
+    for (int i = 0; i < Players; ++i) savers.push_back(std::make_unique<Saver>());
+    std::vector<std::vector<double>> took(Players);
+    std::atomic<int> failed{0};
+    auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Players; ++i) {
+      threads.emplace_back([&, i] {
+        for (int s = 0; s < SavesEach; ++s) {
+          double micros = savers[i]->Ready() ? savers[i]->Save() : -1;
+          if (micros < 0) ++failed;
+          else took[i].push_back(micros);
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& one : took) all.insert(all.end(), one.begin(), one.end());
+    std::sort(all.begin(), all.end());
+    if (failed > 0 || all.empty()) return state.SkipWithError("saves failed");
+    state.counters["saves_per_s"] = static_cast<double>(all.size()) / seconds;
+    state.counters["p50_us"] = all[all.size() / 2];
+    state.counters["p99_us"] = all[all.size() * 99 / 100];
+  }
+}
+
+// Sockets that send a request's header a byte at a time and never finish it.
+class SlowClients {
+ public:
+  explicit SlowClients(int count) {
+    for (int i = 0; i < count; ++i) {
+      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in target{};
+      target.sin_family = AF_INET;
+      target.sin_port = htons(static_cast<uint16_t>(Shared().port));
+      ::inet_pton(AF_INET, "127.0.0.1", &target.sin_addr);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0) {
+        const char start[] = "PUT /v1/me/entries HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        ::send(fd, start, sizeof start - 1, MSG_NOSIGNAL);
+      }
+      sockets.push_back(fd);
+    }
+    trickle = std::thread([this] {
+      while (!done) {
+        for (int fd : sockets) ::send(fd, "x", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
+    });
+  }
+  ~SlowClients() {
+    done = true;
+    trickle.join();
+    for (int fd : sockets) ::close(fd);
+  }
+
+ private:
+  std::vector<int> sockets;
+  std::atomic<bool> done{false};
+  std::thread trickle;
+};
+
+std::unique_ptr<SlowClients>& Slow() {
+  static std::unique_ptr<SlowClients> slow;
+  return slow;
+}
+
+void SavesBesideSlowClients(benchmark::State& state) { CloudSaves(state); }
 
 void SignIns(benchmark::State& state) {
   static std::atomic<int> names{0};
@@ -106,6 +214,13 @@ void SignIns(benchmark::State& state) {
 }
 
 BENCHMARK(CloudSaves)->Threads(8)->UseRealTime()->MinTime(3.0);
+BENCHMARK(ThousandPlayersSavingAtOnce)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SavesBesideSlowClients)
+    ->Setup([](const benchmark::State&) { Slow() = std::make_unique<SlowClients>(64); })
+    ->Teardown([](const benchmark::State&) { Slow().reset(); })
+    ->Threads(8)
+    ->UseRealTime()
+    ->MinTime(3.0);
 BENCHMARK(SignIns)->Threads(8)->UseRealTime()->MinTime(4.0);
 
 }  // namespace
