@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "RawConnection.h"
 #include "online/backend/ServicesServer.h"
 
 namespace {
@@ -32,14 +33,19 @@ using Clock = std::chrono::steady_clock;
 
 class Backend {
  public:
-  Backend() {
+  // `manyAddresses`: the clients stand for that many players on addresses of their own, so the
+  // limits per address are lifted.
+  explicit Backend(bool manyAddresses = true) {
     std::string pattern = (std::filesystem::temp_directory_path() / "redline-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir = pattern;
     redline::ServicesOptions options;
     options.dataDir = dir;
-    options.connections.perAddress = 0;
-    options.creation.anonymousPerAddress = 1 << 30;
+    if (manyAddresses) {
+      options.connections.perAddress = 0;
+      options.creation.anonymousPerAddress = 1 << 30;
+      options.creation.signUpsPerAddress = 1 << 30;
+    }
     server = std::make_unique<redline::ServicesServer>(options);
     port = server->Start("127.0.0.1", 0);
   }
@@ -147,7 +153,9 @@ void ThousandPlayersSavingAtOnce(benchmark::State& state) {
     std::vector<double> all;
     for (auto& one : took) all.insert(all.end(), one.begin(), one.end());
     std::sort(all.begin(), all.end());
-    if (failed > 0 || all.empty()) return state.SkipWithError("saves failed");
+    // Failures (no answer within the client's 30 s) are counted, not fatal: they are the result.
+    state.counters["failed"] = failed.load();
+    if (all.empty()) return state.SkipWithError("every save failed");
     state.counters["saves_per_s"] = static_cast<double>(all.size()) / seconds;
     state.counters["p50_us"] = all[all.size() / 2];
     state.counters["p99_us"] = all[all.size() * 99 / 100];
@@ -213,6 +221,48 @@ void SignIns(benchmark::State& state) {
   Report(state, latencies, "signins_per_s");
 }
 
+// An attacker guessing one name's password from 16 addresses, 5 connections each, for 20 s, at
+// the production limits; meanwhile the owner signs in from an address of its own.
+void AttackerGuessesOnOneName(benchmark::State& state) {
+  using redline::RawConnection;
+  constexpr int Addresses = 16, ConnectionsEach = 5;
+  constexpr auto Attack = std::chrono::seconds(20);
+  for (auto _ : state) {
+    Backend backend(false);
+    const json owner{{"user_name", "Victim"}, {"password", "Secret#123"}};
+    if (RawConnection(backend.port, "127.0.6.1").Call("POST", "/v1/players/signup", owner).status != 200) {
+      return state.SkipWithError("sign-up failed");
+    }
+    std::atomic<int> judged{0}, refused{0};
+    auto end = Clock::now() + Attack;
+    std::vector<std::thread> attackers;
+    for (int a = 0; a < Addresses * ConnectionsEach; ++a) {
+      attackers.emplace_back([&, a] {
+        RawConnection connection(backend.port, "127.0.7." + std::to_string(1 + a / ConnectionsEach));
+        for (int guess = 0; Clock::now() < end; ++guess) {
+          json body{{"user_name", "Victim"}, {"password", "Guess#" + std::to_string(a * 100000 + guess)}};
+          int status = connection.Call("POST", "/v1/players/signin", body).status;
+          if (status == 401) ++judged;
+          if (status == 429) {
+            ++refused;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
+        }
+      });
+    }
+    std::this_thread::sleep_for(Attack / 2);
+    auto start = Clock::now();
+    int ownerStatus = RawConnection(backend.port, "127.0.6.2").Call("POST", "/v1/players/signin", owner).status;
+    double ownerMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    for (auto& thread : attackers) thread.join();
+    if (ownerStatus != 200) return state.SkipWithError("the owner was refused");
+    state.counters["guesses_judged"] = judged.load();
+    state.counters["guesses_per_s"] = judged.load() / std::chrono::duration<double>(Attack).count();
+    state.counters["refused"] = refused.load();
+    state.counters["owner_signin_ms"] = ownerMs;
+  }
+}
+
 BENCHMARK(CloudSaves)->Threads(8)->UseRealTime()->MinTime(3.0);
 BENCHMARK(ThousandPlayersSavingAtOnce)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SavesBesideSlowClients)
@@ -222,5 +272,6 @@ BENCHMARK(SavesBesideSlowClients)
     ->UseRealTime()
     ->MinTime(3.0);
 BENCHMARK(SignIns)->Threads(8)->UseRealTime()->MinTime(4.0);
+BENCHMARK(AttackerGuessesOnOneName)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

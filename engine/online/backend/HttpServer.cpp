@@ -16,14 +16,14 @@
 namespace redline {
 
 struct HttpServer::Exchange {
-  HttpRequest request;
+  Request request;
   bool tooLarge = false;
   bool handed = false;  // given to the handler
 
   std::mutex mutex;
   bool suspended = false;
   bool answered = false;
-  HttpResponse response;
+  Response response;
 };
 
 namespace {
@@ -50,7 +50,7 @@ std::string PeerAddress(MHD_Connection* connection) {
   return text;
 }
 
-MHD_Result Send(MHD_Connection* connection, const HttpResponse& answer) {
+MHD_Result Send(MHD_Connection* connection, const HttpServer::Response& answer) {
   auto* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
                                                    MHD_RESPMEM_MUST_COPY);
   if (!response) return MHD_NO;
@@ -75,7 +75,7 @@ struct HttpServer::Callbacks {
   }
 };
 
-HttpServer::HttpServer(Limits limits, Handler handler, HttpResponse tooLarge)
+HttpServer::HttpServer(Limits limits, Handler handler, Response tooLarge)
     : limits(limits), handler(std::move(handler)), tooLarge(std::move(tooLarge)) {}
 
 HttpServer::~HttpServer() { Stop(); }
@@ -148,7 +148,6 @@ int HttpServer::Serve(MHD_Connection* connection, const char* url, const char* m
       char* end = nullptr;
       unsigned long long declared = std::strtoull(length->c_str(), &end, 10);
       if (declared > limits.requestBytes) return Send(connection, tooLarge);
-      request.body.reserve(static_cast<std::size_t>(declared));
     }
     return MHD_YES;
   }
@@ -163,7 +162,7 @@ int HttpServer::Serve(MHD_Connection* connection, const char* url, const char* m
   }
   if (!exchange->handed) {  // the whole request has arrived
     exchange->handed = true;
-    handler(std::move(exchange->request), [connection, exchange](HttpResponse response) {
+    handler(std::move(exchange->request), [connection, exchange](Response response) {
       std::unique_lock lock(exchange->mutex);
       exchange->response = std::move(response);
       exchange->answered = true;

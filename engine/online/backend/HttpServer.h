@@ -1,11 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
-
-#include "online/backend/HttpExchange.h"
+#include <utility>
+#include <vector>
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -19,8 +20,31 @@ namespace redline {
 // suspended, meanwhile.
 class HttpServer {
  public:
-  using Reply = std::function<void(HttpResponse)>;  // call exactly once
-  using Handler = std::function<void(HttpRequest, Reply)>;
+  // One request as read off a connection.
+  struct Request {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::string peerAddress;
+    std::map<std::string, std::string> headers;  // names lower-cased
+    std::map<std::string, std::string> query;
+
+    std::optional<std::string> Header(const std::string& lowerName) const {
+      auto found = headers.find(lowerName);
+      if (found == headers.end()) return std::nullopt;
+      return found->second;
+    }
+  };
+
+  // The answer to send back.
+  struct Response {
+    int status = 200;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+
+  using Reply = std::function<void(Response)>;  // call exactly once
+  using Handler = std::function<void(Request, Reply)>;
 
   struct Limits {
     std::size_t requestBytes = 1 << 20;  // a larger body is answered 413 by `tooLarge`
@@ -30,8 +54,8 @@ class HttpServer {
     unsigned eventThreads = 4;
   };
 
-  // `tooLarge` builds the 413 answer (the server's error shape is the caller's).
-  HttpServer(Limits limits, Handler handler, HttpResponse tooLarge);
+  // `tooLarge` is the 413 answer (the error shape is the caller's).
+  HttpServer(Limits limits, Handler handler, Response tooLarge);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
@@ -50,7 +74,7 @@ class HttpServer {
 
   Limits limits;
   Handler handler;
-  HttpResponse tooLarge;
+  Response tooLarge;
   MHD_Daemon* daemon = nullptr;
   int listenSocket = -1;
 };

@@ -82,7 +82,9 @@ struct ServicesOptions {
   std::filesystem::path dataDir;  // holds services.sqlite3; created if missing
   PasswordCost passwordCost;
   unsigned hashWorkers = 0;         // 0: min(hardware threads, 12)
-  std::size_t hashQueueLimit = 64;  // hashes waiting beyond this are refused with 503
+  // Sign-ups and sign-ins waiting for a hash beyond this are refused with 503 at once: about 1.5 s
+  // of hashing at the default cost, well inside the game client's timeout.
+  std::size_t hashQueueLimit = 512;
   std::chrono::seconds accessLifetime{60 * 60};
   std::chrono::seconds refreshLifetime{30 * 24 * 60 * 60};
   SignInLimits signIn;

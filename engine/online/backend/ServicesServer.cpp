@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 // them never holds up saves.
 constexpr unsigned HashRouteWorkers = 16;
 
-HttpResponse ErrorResponse(int status, const std::string& kind, const std::string& message) {
+HttpServer::Response ErrorResponse(int status, const std::string& kind, const std::string& message) {
   return {status, json{{"error", {{"kind", kind}, {"message", message}}}}.dump(), {}};
 }
 
@@ -46,7 +46,7 @@ std::filesystem::path PrepareDataDir(const std::filesystem::path& dir) {
   return file;
 }
 
-std::optional<std::string> Bearer(const HttpRequest& request) {
+std::optional<std::string> Bearer(const HttpServer::Request& request) {
   auto value = request.Header("authorization");
   if (!value) return std::nullopt;
   const std::string prefix = "Bearer ";
@@ -64,7 +64,7 @@ std::string LoggablePath(const std::string& path) {
 }
 
 // The client's address: the peer, or behind a trusted local proxy the address it reports.
-std::string ClientAddress(const HttpRequest& request, bool trustForwardedFor) {
+std::string ClientAddress(const HttpServer::Request& request, bool trustForwardedFor) {
   auto chain = request.Header("x-forwarded-for");
   if (!trustForwardedFor || !chain) return request.peerAddress;
   auto comma = chain->rfind(',');
@@ -83,7 +83,7 @@ struct Route {
 
 // One request from its arrival to its answer.
 struct Call {
-  HttpRequest http;
+  HttpServer::Request http;
   HttpServer::Reply reply;
   const Route* route = nullptr;
   ApiRequest request;
@@ -108,7 +108,7 @@ struct ServicesServer::Parts {
       : options(std::move(given)),
         db(PrepareDataDir(options.dataDir), options.limits.databasePages),
         api(options, db),
-        http(HttpLimits(options), [this](HttpRequest request, HttpServer::Reply reply) { Arrive(std::move(request), std::move(reply)); },
+        http(HttpLimits(options), [this](HttpServer::Request request, HttpServer::Reply reply) { Arrive(std::move(request), std::move(reply)); },
              ErrorResponse(413, "too_large", "Request too large")) {
     AddRoute("POST", "/v1/players/anonymous", &ServicesApi::SignInAnonymously, false);
     AddRoute("POST", "/v1/players/signup", &ServicesApi::SignUp, true, true);
@@ -129,7 +129,7 @@ struct ServicesServer::Parts {
   }
 
   // On an event thread: only find the route; everything else runs on a worker.
-  void Arrive(HttpRequest http, HttpServer::Reply reply) {
+  void Arrive(HttpServer::Request http, HttpServer::Reply reply) {
     auto call = std::make_shared<Call>();
     call->http = std::move(http);
     call->reply = std::move(reply);
@@ -179,11 +179,11 @@ struct ServicesServer::Parts {
       if (auto limit = call->http.query.find("limit"); limit != call->http.query.end()) request.limit = limit->second;
       request.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - call->arrived);
       json answer = (api.*(call->route->handler))(request);
-      Answer(*call, HttpResponse{200, answer.dump(), {}});
+      Answer(*call, HttpServer::Response{200, answer.dump(), {}});
     } catch (const RetryLater& later) {
       Park(call, later.wait);
     } catch (const ApiError& error) {
-      HttpResponse response = ErrorResponse(error.Status(), error.Kind(), error.what());
+      HttpServer::Response response = ErrorResponse(error.Status(), error.Kind(), error.what());
       if (error.RetryAfter().count() > 0) {
         response.headers.emplace_back("Retry-After", std::to_string(error.RetryAfter().count()));
       }
@@ -196,7 +196,7 @@ struct ServicesServer::Parts {
   }
 
   // The cause, when there is one, is the server's own text (SQLite's error), never the client's.
-  void Answer(Call& call, HttpResponse response, const std::string& cause = {}) {
+  void Answer(Call& call, HttpServer::Response response, const std::string& cause = {}) {
     if (options.requestLog) {
       std::string line = call.http.method + " " + LoggablePath(call.http.path) + " " + std::to_string(response.status);
       if (!cause.empty()) line += " (" + cause + ")";
