@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -129,19 +130,21 @@ void CloudSaves(benchmark::State& state) {
   Report(state, latencies, "saves_per_s");
 }
 
-// 1,000 players, each on a connection of its own, all saving at once, 10 saves each.
+// 1,000 players, each on a connection of its own, all saving at the same moment; 10 such rounds.
 void ThousandPlayersSavingAtOnce(benchmark::State& state) {
-  constexpr int Players = 1000, SavesEach = 10;
+  constexpr int Players = 1000, Rounds = 10;
   for (auto _ : state) {
     std::vector<std::unique_ptr<Saver>> savers;
     for (int i = 0; i < Players; ++i) savers.push_back(std::make_unique<Saver>());
     std::vector<std::vector<double>> took(Players);
     std::atomic<int> failed{0};
+    std::barrier together(Players);
     auto start = Clock::now();
     std::vector<std::thread> threads;
     for (int i = 0; i < Players; ++i) {
       threads.emplace_back([&, i] {
-        for (int s = 0; s < SavesEach; ++s) {
+        for (int round = 0; round < Rounds; ++round) {
+          together.arrive_and_wait();
           double micros = savers[i]->Ready() ? savers[i]->Save() : -1;
           if (micros < 0) ++failed;
           else took[i].push_back(micros);

@@ -54,8 +54,8 @@ struct ServicesOptions {
     unsigned total = 4096;        // beyond this, new connections are closed at once
     unsigned perAddress = 512;    // ignored behind a trusted proxy (every peer is the proxy)
     unsigned idleSeconds = 30;    // a connection with no bytes in this long is closed
-    unsigned eventThreads = 4;    // threads that read and write sockets
-    unsigned requestWorkers = 8;  // threads that run requests other than sign-up and sign-in
+    unsigned eventThreads = 8;    // threads that read and write sockets
+    unsigned requestWorkers = 32;  // threads that run requests other than sign-up and sign-in
   };
 
   // Sizes and counts that a request may not exceed.

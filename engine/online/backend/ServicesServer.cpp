@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <shared_mutex>
 #include <stdexcept>
 
@@ -75,11 +75,29 @@ std::string ClientAddress(const HttpServer::Request& request, bool trustForwarde
 
 struct Route {
   std::string method;
-  std::regex path;
+  std::string path;  // a "{id}" in it stands for one path segment of [A-Za-z0-9_-]{1,64}
   Handler handler;
   bool hasBody;
   bool hashes;  // waits on a password hash
 };
+
+// Whether `path` fits the route's pattern; the segment standing for {id} goes to `id`.
+bool Matches(const std::string& pattern, const std::string& path, std::string& id) {
+  auto hole = pattern.find("{id}");
+  if (hole == std::string::npos) return pattern == path;
+  const std::size_t tail = pattern.size() - hole - 4;
+  if (path.size() <= hole + tail || path.compare(0, hole, pattern, 0, hole) != 0 ||
+      path.compare(path.size() - tail, tail, pattern, hole + 4, tail) != 0) {
+    return false;
+  }
+  std::string segment = path.substr(hole, path.size() - hole - tail);
+  if (segment.size() > 64) return false;
+  for (char c : segment) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  }
+  id = std::move(segment);
+  return true;
+}
 
 // One request from its arrival to its answer.
 struct Call {
@@ -120,12 +138,12 @@ struct ServicesServer::Parts {
     AddRoute("PUT", "/v1/me/entries", &ServicesApi::SaveEntries, true);
     AddRoute("GET", "/v1/me/entries", &ServicesApi::LoadAllEntries, false);
     AddRoute("POST", "/v1/me/entries/query", &ServicesApi::LoadEntries, true);
-    AddRoute("POST", R"(/v1/leaderboards/([A-Za-z0-9_-]{1,64})/scores)", &ServicesApi::SubmitScore, true);
-    AddRoute("GET", R"(/v1/leaderboards/([A-Za-z0-9_-]{1,64})/scores)", &ServicesApi::TopScores, false);
+    AddRoute("POST", "/v1/leaderboards/{id}/scores", &ServicesApi::SubmitScore, true);
+    AddRoute("GET", "/v1/leaderboards/{id}/scores", &ServicesApi::TopScores, false);
   }
 
   void AddRoute(const char* method, const char* pattern, Handler handler, bool hasBody, bool hashes = false) {
-    routes.push_back(Route{method, std::regex(pattern), handler, hasBody, hashes});
+    routes.push_back(Route{method, pattern, handler, hasBody, hashes});
   }
 
   // On an event thread: only find the route; everything else runs on a worker.
@@ -135,12 +153,12 @@ struct ServicesServer::Parts {
     call->reply = std::move(reply);
     bool pathKnown = false;
     for (const auto& route : routes) {
-      std::smatch match;
-      if (!std::regex_match(call->http.path, match, route.path)) continue;
+      std::string id;
+      if (!Matches(route.path, call->http.path, id)) continue;
       pathKnown = true;
       if (route.method != call->http.method) continue;
       call->route = &route;
-      if (match.size() > 1) call->request.pathId = match[1].str();
+      call->request.pathId = std::move(id);
       break;
     }
     if (!call->route) {
