@@ -164,4 +164,16 @@ bool ValueCodec::ReadMap(ByteReader& in, ValueMap& map, size_t depth) {
   return true;
 }
 
+size_t ValueCodec::MapBytes(const ValueMap& map) {
+  ByteWriter out;
+  WriteMap(out, map);
+  return out.Bytes().size();
+}
+
+size_t ValueCodec::ArrayBytes(const ValueArray& array) {
+  ByteWriter out;
+  WriteArray(out, array);
+  return out.Bytes().size();
+}
+
 }  // namespace redline

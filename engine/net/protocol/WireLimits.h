@@ -7,7 +7,7 @@ namespace redline {
 
 // Bounds every decoder enforces, whatever a peer sends.
 struct WireLimits {
-  static constexpr uint8_t ProtocolVersion = 1;
+  static constexpr uint8_t ProtocolVersion = 2;
   static constexpr size_t MaxPacketBytes = 64 * 1024;
   static constexpr size_t MaxValueDepth = 16;
   static constexpr size_t MaxCollection = 4096;

@@ -390,11 +390,11 @@ TEST_F(RoomServerTest, TrustRules) {
 }
 
 TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners) {
-  ScriptedClient& a = Member("R", RoomSettings{4, true, true, {{"mode", Value("Mode1")}}, {"mode"}});
+  ScriptedClient& a = Member("R", RoomSettings{4, true, true, {{"track", Value("Hills")}}, {"track"}});
   ScriptedClient& b = Member("R");
   ClearAll();
   b.Send(msg::PlayerProperties{0, {{"Finished", Value(true)}}});
-  b.Send(msg::RoomProperties{0, {{"mode", Value()}, {"round", Value(int32_t{2})}}, std::nullopt, std::nullopt});
+  b.Send(msg::RoomProperties{0, {{"track", Value()}, {"round", Value(int32_t{2})}}, std::nullopt, std::nullopt});
   a.Send(msg::RoomProperties{0, {}, false, false});
   Step();
   msg::PlayerProperties player = a.Expect<msg::PlayerProperties>();
@@ -431,45 +431,81 @@ TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners)
   EXPECT_TRUE(b.Expect<msg::RoomJoined>().room.players.back().properties.empty());
 }
 
-TEST_F(RoomServerTest, RoomListsCarryEveryListedRoomEachTime) {
+// The room list pages the client has received so far, in order; other messages are left.
+std::vector<msg::RoomList> Lists(ScriptedClient& client) {
+  client.Drain();
+  std::vector<msg::RoomList> lists;
+  std::erase_if(client.inbox, [&](Message& message) {
+    if (!std::holds_alternative<msg::RoomList>(message)) return false;
+    lists.push_back(std::get<msg::RoomList>(std::move(message)));
+    return true;
+  });
+  return lists;
+}
+
+// One update interval of the lobby, and a little more.
+constexpr int UpdateFrames = 60;
+
+TEST_F(RoomServerTest, LobbyClientsGetTheWholeListThenOnlyWhatChangedInWhatItShows) {
   ScriptedClient& lobby = Connect();
   lobby.Send(msg::JoinLobby{});
   Step();
   EXPECT_EQ(lobby.Kinds(), (Kinds{MessageKind::LobbyJoined, MessageKind::RoomList}));
   lobby.Expect<msg::LobbyJoined>();
-  EXPECT_TRUE(lobby.Expect<msg::RoomList>().rooms.empty());
+  msg::RoomList first = lobby.Expect<msg::RoomList>();
+  EXPECT_TRUE(first.reset && !first.more && first.rooms.empty());
 
   RoomSettings listed{10, true, true, {{"mode", Value("Mode1")}, {"secret", Value(int32_t{1})}}, {"mode"}};
   ScriptedClient& race = Member("Room_Race", listed);
   Member("Room_Hidden", RoomSettings{4, true, false, {}, {}});
-  lobby.Clear();
   ScriptedClient& arena = Member("Room_Arena", Max(4));
-  // Creating a room and a second join in one pump: one report, with both rooms.
-  msg::RoomList list = lobby.Expect<msg::RoomList>();
-  EXPECT_TRUE(lobby.Kinds().empty());
-  ASSERT_EQ(list.rooms.size(), 2u);
-  EXPECT_EQ(list.rooms[0].name, "Room_Arena");
-  EXPECT_EQ(list.rooms[1].name, "Room_Race");
-  EXPECT_EQ(list.rooms[1].playerCount, 1u);
-  EXPECT_EQ(list.rooms[1].maxPlayers, 10);
-  EXPECT_EQ(list.rooms[1].properties, (ValueMap{{"mode", Value("Mode1")}})) << "only lobby-listed properties";
+  Step(UpdateFrames);
+  // Everything that happened within one interval: one update, of the visible rooms only.
+  std::vector<msg::RoomList> lists = Lists(lobby);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_FALSE(lists[0].reset);
+  ASSERT_EQ(lists[0].rooms.size(), 2u);
+  EXPECT_EQ(lists[0].rooms[0].name, "Room_Race");
+  EXPECT_EQ(lists[0].rooms[0].playerCount, 1u);
+  EXPECT_EQ(lists[0].rooms[0].properties, (ValueMap{{"mode", Value("Mode1")}})) << "only lobby-listed properties";
+  EXPECT_EQ(lists[0].rooms[1].name, "Room_Arena");
 
-  // A room that goes away is reported removed once, then no longer listed.
+  // A key no list shows changes nothing the lobby sees; a listed one sends that room alone.
+  race.Send(msg::RoomProperties{0, {{"secret", Value(int32_t{2})}}, std::nullopt, std::nullopt});
+  Step(UpdateFrames);
+  EXPECT_TRUE(Lists(lobby).empty());
+  // A change every frame for a second: a hundred changes, paced to an update an interval.
+  for (int32_t round = 0; round < 100; ++round) {
+    race.Send(msg::RoomProperties{0, {{"mode", Value("Mode" + std::to_string(round))}}, std::nullopt, std::nullopt});
+    Step();
+  }
+  Step(UpdateFrames);
+  lists = Lists(lobby);
+  ASSERT_GE(lists.size(), 2u);
+  ASSERT_LE(lists.size(), 4u) << "1.6 s, one update per half second at most";
+  ASSERT_EQ(lists.back().rooms.size(), 1u);
+  EXPECT_EQ(lists.back().rooms[0].properties.at("mode"), Value("Mode99"));
+
+  // A room that goes away, or is hidden, is reported removed once.
   arena.Send(msg::LeaveRoom{});
-  Step();
-  list = lobby.Expect<msg::RoomList>();
-  ASSERT_EQ(list.rooms.size(), 2u);
-  EXPECT_EQ(list.rooms[1].name, "Room_Arena");
-  EXPECT_TRUE(list.rooms[1].removed);
-  race.Send(msg::RoomProperties{0, {}, false, std::nullopt});
-  Step();
-  list = lobby.Expect<msg::RoomList>();
-  ASSERT_EQ(list.rooms.size(), 1u);
-  EXPECT_FALSE(list.rooms[0].open);
-  // Joining the lobby again sends the whole list again.
-  lobby.Send(msg::JoinLobby{});
-  Step();
-  EXPECT_EQ(lobby.Kinds(), (Kinds{MessageKind::LobbyJoined, MessageKind::RoomList}));
+  race.Send(msg::RoomProperties{0, {}, std::nullopt, false});
+  Step(UpdateFrames);
+  lists = Lists(lobby);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].rooms.size(), 2u);
+  EXPECT_TRUE(lists[0].rooms[0].removed && lists[0].rooms[1].removed);
+
+  // Asking again gives the whole list again, from the start, at the client's own pace.
+  race.Send(msg::RoomProperties{0, {}, std::nullopt, true});
+  Step(UpdateFrames);
+  Lists(lobby);
+  for (int i = 0; i < 20; ++i) lobby.Send(msg::JoinLobby{});
+  Step(UpdateFrames);
+  lists = Lists(lobby);
+  ASSERT_EQ(lists.size(), 1u) << "twenty asks, one list";
+  EXPECT_TRUE(lists[0].reset);
+  ASSERT_EQ(lists[0].rooms.size(), 1u);
+  EXPECT_EQ(lists[0].rooms[0].name, "Room_Race");
 }
 
 TEST_F(RoomServerTest, RoomsThatChangedWhileTheLobbyWasEmptyAreListedAndRemovedRightly) {
@@ -486,7 +522,7 @@ TEST_F(RoomServerTest, RoomsThatChangedWhileTheLobbyWasEmptyAreListedAndRemovedR
   EXPECT_EQ(list.rooms[0].name, "Room_Early");
   // The room the newcomer was shown is reported removed when it goes.
   early.Send(msg::LeaveRoom{});
-  Step();
+  Step(UpdateFrames);
   list = lobby.Expect<msg::RoomList>();
   ASSERT_EQ(list.rooms.size(), 1u);
   EXPECT_EQ(list.rooms[0].name, "Room_Early");
