@@ -52,7 +52,7 @@ void ValueCodec::Write(ByteWriter& out, const Value& value) {
 }
 
 bool ValueCodec::Read(ByteReader& in, Value& value, size_t depth) {
-  if (depth > WireLimits::MaxValueDepth) return in.Fail();
+  if (depth > WireLimits::MaxValueDepth || !in.TakeValue()) return in.Fail();
   uint8_t tag;
   if (!in.U8(tag)) return false;
   switch (static_cast<Value::Type>(tag)) {

@@ -139,17 +139,19 @@ void RoomServer::HandlePacket(ClientSession& session, Channel channel, std::span
     Kick(session.link, DisconnectCause::VersionMismatch);
     return;
   }
+  // The limit is taken before decoding: a flood over it costs the server no decoding.
+  if (!session.messages.Take(now)) {
+    ++counters.refused;
+    auto kind = static_cast<MessageKind>(packet.size() >= 2 ? packet[1] : 0);
+    if (IsJoin(kind)) Fail(session, kind, FailureCode::RateLimited, "Too many requests.");
+    return;
+  }
   std::optional<Message> message = MessageCodec::Decode(packet);
   if (!message || !AllowedOn(channel, *message)) {
     ++counters.malformedDropped;
     return;
   }
   MessageKind kind = KindOf(*message);
-  if (!session.messages.Take(now)) {
-    ++counters.refused;
-    if (IsJoin(kind)) Fail(session, kind, FailureCode::RateLimited, "Too many requests.");
-    return;
-  }
   if (session.state == ClientSession::State::AwaitingHello && kind != MessageKind::Hello) {
     ++counters.refused;
     return;
