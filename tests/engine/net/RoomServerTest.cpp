@@ -935,5 +935,59 @@ TEST_F(RoomServerTest, ReservedRoomKeysAreWrittenOnlyByTheMaster) {
   EXPECT_EQ(FindRoom("R")->Options().properties.at("round"), Value(int32_t{2}));
 }
 
+// A transport that runs out of memory whenever the server sends to one link.
+class ExhaustedTransport : public Transport {
+ public:
+  explicit ExhaustedTransport(Transport& inner) : inner(inner) {}
+  std::optional<LinkId> Connect(const std::string& host, uint16_t port) override { return inner.Connect(host, port); }
+  bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override {
+    if (link == exhausted) throw std::bad_alloc();
+    return inner.Send(link, channel, packet);
+  }
+  void Close(LinkId link) override { inner.Close(link); }
+  std::optional<TransportEvent> Poll() override {
+    std::optional<TransportEvent> event = inner.Poll();
+    if (event && event->type == TransportEvent::Type::Connected && first == 0) first = event->link;
+    return event;
+  }
+  Transport& inner;
+  LinkId first = 0;
+  LinkId exhausted = 0;
+};
+
+TEST(RoomServerMemory, AnAllocationFailureWhileHandlingAMessageDropsThatClientOnly) {
+  LoopbackNetwork network;
+  ExhaustedTransport transport(network.Listen());
+  RoomServer server(transport);
+  double now = 0;
+  auto step = [&] {
+    network.Advance(0.01);
+    server.Pump(now += 0.01);
+  };
+  LoopbackEndpoint& victimEnd = network.CreateClient();
+  ScriptedClient victim(victimEnd, victimEnd.Connect());
+  step();
+  LoopbackEndpoint& otherEnd = network.CreateClient();
+  ScriptedClient other(otherEnd, otherEnd.Connect());
+  step();
+  for (ScriptedClient* client : {&victim, &other}) client->Send(msg::Hello{"redline", "1.0", "eu", ""});
+  step();
+  victim.Clear();
+  other.Clear();
+  other.Send(msg::JoinOrCreateRoom{"R", {}, {}});
+  transport.exhausted = transport.first;
+  victim.Send(msg::JoinOrCreateRoom{"R", {}, {}});
+  step();
+  step();
+  EXPECT_EQ(server.Counters().droppedOutOfMemory, 1u);
+  EXPECT_EQ(server.FindSession(transport.first), nullptr);
+  victim.Drain();
+  EXPECT_TRUE(victim.disconnected);
+  // The other player got in, hears the victim (dropped before it was announced) leave, and is
+  // served on.
+  EXPECT_EQ(other.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::PlayerLeft}));
+  EXPECT_EQ(server.FindRoom("redline", "1.0", "eu", "R")->PlayerCount(), 1u);
+}
+
 }  // namespace
 }  // namespace redline
