@@ -106,6 +106,15 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
   } else if (command == "key") {
     step.kind = ScriptStep::Kind::Key;
     if (!one(command, "a key name")) return std::nullopt;
+  } else if (command == "press" || command == "release") {
+    step.kind = command == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Release;
+    const std::string_view what = Word(rest);
+    step.button = what == "button";
+    if (what != "key" && what != "button") {
+      why = std::string(command) + " takes key NAME or button NAME";
+      return std::nullopt;
+    }
+    if (!one(command, "key NAME or button NAME")) return std::nullopt;
   } else if (command == "shot") {
     step.kind = ScriptStep::Kind::Shot;
     if (!all(command, "a file name")) return std::nullopt;

@@ -19,6 +19,9 @@ struct ScriptStep {
                   // and its release in the next frame; click NAME: the same in the middle of
                   // the active UI element called NAME, wherever the layout put it
     Key,          // key NAME: a key (SDL's key name: W, Space, Return, Up) pressed and released
+    Press,        // press key NAME: hold a key down until its release; press button NAME: hold
+                  // the left button down in the middle of the UI element called NAME
+    Release,      // release key NAME / release button NAME: let go of what press held
     Shot,         // shot FILE: save the next drawn frame as a PNG file
     Locate,       // locate WORD: log where each active object tagged WORD is drawn, and the
                   // screen rectangle of each active UI element named WORD
@@ -30,6 +33,7 @@ struct ScriptStep {
   std::string argument;    // scene, tag, text, key name, file or element name
   double number = 0;       // seconds, or the object count
   float x = 0, y = 0;
+  bool button = false;     // press and release: a UI element rather than a key
 };
 
 // A small list of steps that drives a game run as a player would, one command a line; blank

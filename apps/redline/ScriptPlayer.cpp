@@ -35,7 +35,9 @@ ScriptPlayer::ScriptPlayer(InputScript script, std::string source, Device& devic
 
 std::string ScriptPlayer::Check() const {
   for (const ScriptStep& s : script_.Steps())
-    if (s.kind == ScriptStep::Kind::Key && !window_.KnowsKey(s.argument))
+    if ((s.kind == ScriptStep::Kind::Key || ((s.kind == ScriptStep::Kind::Press || s.kind == ScriptStep::Kind::Release) &&
+                                             !s.button)) &&
+        !window_.KnowsKey(s.argument))
       return "script " + source_ + " line " + std::to_string(s.line) + ": unknown key " + s.argument;
   return {};
 }
@@ -140,6 +142,29 @@ ScriptPlayer::State ScriptPlayer::BeforeFrame() {
         else window_.PushKey(step.argument, false);
         Next();
         return state_;
+      case ScriptStep::Kind::Press:
+      case ScriptStep::Kind::Release: {
+        // One change a frame, as for a tap; a held button lets go where it was pressed.
+        const bool down = step.kind == ScriptStep::Kind::Press;
+        if (!step.button) {
+          window_.PushKey(step.argument, down);
+        } else if (down) {
+          if (!Aim(step)) return state_;
+          held_[step.argument] = aim_;
+          window_.PushPointer(aim_.x, aim_.y, true);
+        } else {
+          const auto it = held_.find(step.argument);
+          if (it == held_.end()) {
+            error_ = Where() + ": button " + step.argument + " is not held";
+            state_ = State::Failed;
+            return state_;
+          }
+          window_.PushPointer(it->second.x, it->second.y, false);
+          held_.erase(it);
+        }
+        Next();
+        return state_;
+      }
       case ScriptStep::Kind::Shot:
         window_.CaptureNextFrame();
         shotAsked_ = true;

@@ -24,13 +24,15 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
       "key Space\n"
       "shot out/arena shot.png\n"
       "locate Car\n"
-      "quit",
+      "quit\n"
+      "press key Up\n"
+      "release button Gas",
       error);
   ASSERT_TRUE(script) << error;
   const auto& s = script->Steps();
-  ASSERT_EQ(s.size(), 10u);
-  const Kind kinds[] = {Kind::WaitScene, Kind::WaitTag, Kind::WaitTag, Kind::WaitText, Kind::WaitSeconds,
-                        Kind::Click,     Kind::Key,     Kind::Shot,    Kind::Locate,   Kind::Quit};
+  ASSERT_EQ(s.size(), 12u);
+  const Kind kinds[] = {Kind::WaitScene, Kind::WaitTag, Kind::WaitTag, Kind::WaitText, Kind::WaitSeconds, Kind::Click,
+                        Kind::Key,       Kind::Shot,    Kind::Locate,  Kind::Quit,     Kind::Press,       Kind::Release};
   for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].kind, kinds[i]) << s[i].text;
   EXPECT_EQ(s[0].argument, "Arena");
   EXPECT_EQ(s[1].line, 4);
@@ -44,6 +46,10 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
   EXPECT_EQ(s[6].argument, "Space");
   EXPECT_EQ(s[7].argument, "out/arena shot.png");
   EXPECT_EQ(s[9].line, 12);
+  EXPECT_EQ(s[10].argument, "Up");
+  EXPECT_FALSE(s[10].button);
+  EXPECT_EQ(s[11].argument, "Gas");
+  EXPECT_TRUE(s[11].button);
 }
 
 TEST(InputScript, AClickNamesAPositionOrAnElement) {
@@ -91,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"click 10", "X Y in pixels"}, BadScript{"click 10 20 30", "X Y in pixels"},
                     BadScript{"click Battle Button", "X Y in pixels or an element's name"},
                     BadScript{"click -1 5", "X Y in pixels"}, BadScript{"key", "takes a key name"},
+                    BadScript{"press W", "press takes key NAME or button NAME"},
+                    BadScript{"release key", "release takes key NAME or button NAME"},
+                    BadScript{"press button Gas Pedal", "press takes key NAME or button NAME"},
                     BadScript{"shot", "takes a file name"}, BadScript{"locate", "takes a tag"},
                     BadScript{"\n\nquit now", "line 3: quit takes nothing"}));
 
