@@ -11,12 +11,14 @@
 #include "EmbeddedServers.h"
 #include "GameOptions.h"
 #include "GameWindow.h"
+#include "HostTakeover.h"
 #include "OnlineCheckIn.h"
 #include "PlayerDirectory.h"
 #include "ScriptPlayer.h"
 #include "StopSignals.h"
 #include "core/Device.h"
 #include "core/text/Culture.h"
+#include "net/views/NetworkSystem.h"
 
 int main(int argc, char** argv) {
   using namespace redline;
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
     endpoints.servicesUrl = options->servicesUrl.value_or("http://127.0.0.1:" + std::to_string(servers->ServicesPort()));
     DeviceSetup::AddTo(device, endpoints);
     OnlineCheckIn::Start(device);
+    NetworkSystem& network = NetworkSystem::Of(device);
+    device.AddSystem(std::make_unique<HostTakeover>(device, network, options->rooms ? nullptr : &*servers));
   } catch (const std::exception& e) {
     std::cerr << "redline: " << e.what() << "\n";
     return 1;

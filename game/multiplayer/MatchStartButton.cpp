@@ -47,7 +47,8 @@ void MatchStartButton::Describe(TypeBuilder<MatchStartButton>& t) {
       .Field("randomPreviewImage", &MatchStartButton::randomPreviewImage)
       .Field("randomPreviewText", &MatchStartButton::randomPreviewText)
       .Field("previewDuration", &MatchStartButton::previewDuration)
-      .Field("previewCanvasGroup", &MatchStartButton::previewCanvasGroup);
+      .Field("previewCanvasGroup", &MatchStartButton::previewCanvasGroup)
+      .Method("CancelWaiting", &MatchStartButton::CancelWaiting);
 }
 
 void MatchStartButton::OnFirstFrame() {
@@ -97,8 +98,10 @@ void MatchStartButton::CreateOrJoinRoom() {
   RoomSettings options;
   // The service's maximum is one byte: 300 players make a room of 44.
   options.maxPlayers = static_cast<uint8_t>(selectedMode->maxPlayers);
-  DeviceRoom::Client().JoinOrCreateRoom("Room_" + selectedMode->modeName, options);
+  if (!DeviceRoom::Client().JoinOrCreateRoom("Room_" + selectedMode->modeName, options)) return;
   statusText->SetText("Joining " + selectedMode->modeName + " room...");
+  StopRoutine(joinTimeoutRoutine);
+  joinTimeoutRoutine = StartRoutine(JoinTimeout(selectedMode->modeName));
 }
 
 void MatchStartButton::OnMasterReady() {
@@ -133,6 +136,12 @@ void MatchStartButton::WriteRoomStatus(const char* prefix) {
 }
 
 void MatchStartButton::OnRoomJoined() {
+  StopRoutine(joinTimeoutRoutine);
+  if (leaveOnJoin) {
+    leaveOnJoin = false;
+    DeviceRoom::Client().LeaveRoom();
+    return;
+  }
   if (selectedMode == nullptr) return;
   waitingForNewRoom = false;
   WriteRoomStatus("Joined ");
@@ -242,6 +251,41 @@ Routine MatchStartButton::ShowRandomPreviewAndLoad(std::string scene, std::optio
   RoomClient& client = DeviceRoom::Client();
   if (!client.InRoom() || !client.IsMaster()) co_return;
   NetworkSystem::Current().LoadSceneForRoom(scene);
+}
+
+void MatchStartButton::CancelWaiting() {
+  StopCountdown();
+  StopRoutine(joinTimeoutRoutine);
+  waitingForNewRoom = false;
+  selectedMode = nullptr;
+  if (startingPanel) startingPanel->SetActive(false);
+  RoomClient& client = DeviceRoom::Client();
+  if (client.InRoom()) {
+    client.LeaveRoom();
+  } else if (client.State() == ClientState::Joining) {
+    leaveOnJoin = true;
+  }
+}
+
+Routine MatchStartButton::JoinTimeout(std::string modeName) {
+  // Real time, as the link's own timeouts: the wait is for the server, not the game.
+  co_await WaitRealSeconds{kJoinTimeoutSeconds};
+  if (DeviceRoom::Client().State() != ClientState::Joining) co_return;
+  leaveOnJoin = true;
+  selectedMode = nullptr;
+  if (startingPanel) startingPanel->SetActive(false);
+  statusText->SetText("No answer from the server: could not join " + modeName + " room.");
+}
+
+void MatchStartButton::OnDisconnected(DisconnectCause) {
+  StopCountdown();
+  StopRoutine(joinTimeoutRoutine);
+  waitingForNewRoom = false;
+  leaveOnJoin = false;
+  selectedMode = nullptr;
+  if (startingPanel) startingPanel->SetActive(false);
+  if (randomPreviewPanel) randomPreviewPanel->SetActive(false);
+  statusText->SetText("Ready to connect.");
 }
 
 }  // namespace redline

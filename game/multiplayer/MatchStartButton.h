@@ -54,6 +54,8 @@ class MatchStartButton : public RoomCallbacksComponent {
 
   static void Describe(TypeBuilder<MatchStartButton>& t);
 
+  static constexpr float kJoinTimeoutSeconds = 5.0f;
+
   std::vector<GameModeButton> gameModeButtons;
   Ref<Label> statusText;
   Ref<SceneObject> startingPanel;
@@ -69,6 +71,7 @@ class MatchStartButton : public RoomCallbacksComponent {
   bool WaitingForNewRoom() const { return waitingForNewRoom; }
 
   void OnFirstFrame() override;
+  void CancelWaiting();
 
   void OnMasterReady() override;
   void OnRoomJoined() override;
@@ -76,6 +79,7 @@ class MatchStartButton : public RoomCallbacksComponent {
   void OnPlayerJoined(const PlayerInfo& player) override;
   void OnPlayerLeft(const PlayerInfo& player) override;
   void OnRoomList(const std::vector<RoomListEntry>& rooms) override;
+  void OnDisconnected(DisconnectCause cause) override;
 
  private:
   void OnMatchButtonClicked(GameModeButton& mode);
@@ -86,6 +90,7 @@ class MatchStartButton : public RoomCallbacksComponent {
   void ShowWaitingText();
   void WriteRoomStatus(const char* prefix);
   Routine StartCountdown();
+  Routine JoinTimeout(std::string modeName);
   Routine ShowRandomPreviewAndLoad(std::string scene, std::optional<AssetPath> previewPicture);
 
   GameModeButton* selectedMode = nullptr;
@@ -93,6 +98,8 @@ class MatchStartButton : public RoomCallbacksComponent {
   RoutineHandle countdownRoutine;
   RoutineHandle previewRoutine;
   bool waitingForNewRoom = false;
+  RoutineHandle joinTimeoutRoutine;
+  bool leaveOnJoin = false;  // cancelled or timed out while the join was on its way
 };
 
 }  // namespace redline

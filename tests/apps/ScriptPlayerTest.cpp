@@ -113,25 +113,21 @@ TEST_F(ScriptPlayerTest, AClickByNameGoesToTheMiddleOfTheElementWhereverItIsLaid
 }
 
 TEST_F(ScriptPlayerTest, HeldKeysAndButtonsStayDownUntilTheirRelease) {
+  ScreenRect* gas = nullptr;
   h.With(d, [&] {
     SceneObject& root = Objects::Create("Canvas");
     root.AddComponent<ScreenRect>();
-    root.AddComponent<Canvas>().FitToScreen({1280, 720});
-    auto& button = Objects::Create("Gas", &root).AddComponent<ScreenRect>();
-    button.SetAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
-    button.SetSize({200, 100});
+    root.AddComponent<Canvas>();
+    gas = &Objects::Create("Gas", &root).AddComponent<ScreenRect>();
+    gas->SetAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
+    gas->SetSize({200, 100});
   });
-  ScriptPlayer p = Make("press key Up
-press button Gas
-wait seconds 0.3
-release button Gas
-release key Up
-"
-                        "release button Gas
-quit");
+  ScriptPlayer p = Make("press key Up\npress button Gas\nwait seconds 0.3\nrelease button Gas\nrelease key Up\n"
+                        "release button Gas\nquit");
   EXPECT_EQ(Run(p, 12), ScriptPlayer::State::Failed);
-  EXPECT_EQ(window.events,
-            (std::vector<std::string>{"press Up", "down 320 360", "up 320 360", "release Up"}));
+  const Vector2 at = gas->ScreenCenter();
+  const std::string where = std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
+  EXPECT_EQ(window.events, (std::vector<std::string>{"press Up", "down " + where, "up " + where, "release Up"}));
   EXPECT_EQ(perFrame.front(), 1u) << "one change a frame";
   EXPECT_NE(p.Error().find("line 6 (release button Gas): button Gas is not held"), std::string::npos) << p.Error();
   EXPECT_EQ(Make("press key Nowhere").Check(), "script test.script line 1: unknown key Nowhere");
