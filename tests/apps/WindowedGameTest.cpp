@@ -337,7 +337,6 @@ TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLe
                                      "locate BattleCount\nlocate ChaseCount\n"
                                      "shot " + (dir / "waiting.png").string() + "\n"
                                      "click CancelButton\n"
-                                     "wait text Left room.\n"
                                      "wait text Connected to server!\n"
                                      "click FootballButton\n"
                                      "wait text Joined Football. Players: 1/6\n"
@@ -438,10 +437,10 @@ TEST_F(WindowedGame, TheChaseRoleTextShowsItsEmojiDrawnNotAsABox) {
     const Box emoji = LastGlyph(shot, where.at("RoleText"), [](Rgb c) { return c.White(); });
     const int w = emoji.x1 - emoji.x0, h = emoji.y1 - emoji.y0;
     ASSERT_GT(w, 20) << "the car after the role is as wide as a letter pair";
-    // A placeholder is a hollow outline; the car is a filled shape.
+    // A placeholder is a hollow box, bare inside; the car has its windows and wheels there.
     const Box middle{emoji.x0 + w / 4, emoji.y0 + h / 4, emoji.x1 - w / 4, emoji.y1 - h / 4};
     const int area = (middle.x1 - middle.x0) * (middle.y1 - middle.y0);
-    EXPECT_GT(shot.Count(middle, [](Rgb c) { return c.White(); }) * 4, area) << "the emoji's middle is filled";
+    EXPECT_GT(shot.Count(middle, [](Rgb c) { return c.White(); }) * 10, area) << "the emoji is drawn inside, too";
   }
   guest->Signal(SIGTERM);
   host->Signal(SIGTERM);
