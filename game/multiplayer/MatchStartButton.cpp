@@ -54,6 +54,9 @@ void MatchStartButton::Describe(TypeBuilder<MatchStartButton>& t) {
 void MatchStartButton::OnFirstFrame() {
   NetworkSystem::Current().EnableAutomaticSceneSync();
   RoomClient& client = DeviceRoom::Client();
+  // A menu reached with the connection already up (it came back during a match) hears no
+  // master-ready report: it says so at once.
+  const bool connected = client.IsConnectedAndReady() && !client.InRoom();
   if (client.InRoom()) {
     // The lobby follows when the master is ready again.
     client.LeaveRoom();
@@ -64,7 +67,7 @@ void MatchStartButton::OnFirstFrame() {
   }
   if (startingPanel) startingPanel->SetActive(false);
   if (randomPreviewPanel) randomPreviewPanel->SetActive(false);
-  statusText->SetText("Ready to connect.");
+  statusText->SetText(connected ? "Connected to server!" : "Ready to connect.");
   for (GameModeButton& mode : gameModeButtons) {
     if (!mode.button) continue;
     // The records never move once loaded, so each listener keeps its own.

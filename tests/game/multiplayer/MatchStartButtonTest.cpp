@@ -302,6 +302,18 @@ TEST_F(MatchWorld, AJoinWithNoAnswerIsGivenUpAndSaidAndItsLateRoomLeft) {
   EXPECT_EQ(net.FindRoom("Room_Race"), nullptr) << "the join that came late was left";
 }
 
+TEST_F(MatchWorld, AMenuReachedAlreadyConnectedSaysSoAndListsTheRoomsAgain) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  Device& b = Player("b");
+  Click(b, 0);
+  ASSERT_TRUE(WaitInRoom(b, "Room_Race"));
+  net.Devices().LoadScene(a, "MatchMenu");  // a comes back to the menu still in the lobby
+  net.Step();
+  EXPECT_EQ(Status(a), "Connected to server!");
+  ASSERT_TRUE(net.RunUntil([&] { return LabelOf(a, "Count0").Text() == "Players: 1/10"; }, 50));
+}
+
 TEST_F(MatchWorld, ALostConnectionStopsTheCountdownAndTheStatusNoLongerSaysConnected) {
   UseMenu({Mode("Race", "RaceScene", 2, 10, 5.0f)});
   Device& a = Player("a");
