@@ -354,13 +354,13 @@ TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLe
   EXPECT_TRUE(inside(where.at("CancelButton")));
   const Frame shot(dir / "waiting.png");
   const auto white = [](Rgb c) { return c.White(); };
-  const Box text = Extent(shot, panel, white);
+  const Box& cancel = where.at("CancelButton");
+  const Box text = Extent(shot, {panel.x0, cancel.y1 + 1, panel.x1, panel.y1}, white);  // above the light button
   ASSERT_LT(text.x0, text.x1) << "the waiting text is drawn";
   const Box& label = where.at("StartingText");
   EXPECT_TRUE(text.x0 >= label.x0 && text.x1 <= label.x1 && text.y0 >= label.y0 && text.y1 <= label.y1)
       << "\"Waiting for players...\" inside its label, drawn from " << text.x0 << "," << text.y0 << " to " << text.x1 << ","
       << text.y1;
-  const Box& cancel = where.at("CancelButton");
   EXPECT_GT(shot.Count({cancel.x0 + 4, cancel.y0 + 4, cancel.x1 - 4, cancel.y1 - 4}, [](Rgb c) { return c.Dark(); }), 150)
       << "CANCEL on its button";
 }
