@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -175,6 +176,21 @@ class WindowedGame : public testing::Test {
     return {"--rooms", "127.0.0.1:" + roomsPort, "--services", "http://127.0.0.1:" + servicesPort};
   }
 
+  // The host's run of play and a guest's on its servers, each until it has saved its shot.
+  bool PlayTogether(const std::function<std::filesystem::path(const std::string&)>& play,
+                    std::unique_ptr<GameProcess>& host, std::unique_ptr<GameProcess>& guest) {
+    host = StartHost(play("host"), 1);
+    if (HasFailure()) return false;
+    guest = Start(play("guest"), 2, HostsServers());
+    const bool hostSaved = Saved(*host), guestSaved = Saved(*guest);
+    return hostSaved && guestSaved;
+  }
+  // Stops runs that play on; each exits 0.
+  static void Stop(std::initializer_list<GameProcess*> games) {
+    for (GameProcess* game : games) game->Signal(SIGTERM);
+    for (GameProcess* game : games) EXPECT_EQ(game->Wait(), 0) << game->Output();
+  }
+
   // Waits for the script's shot; when none comes, stops the game so that it names the line
   // its script stood on.
   static bool Saved(GameProcess& game) {
@@ -279,15 +295,9 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
                        "locate OpponentPowerText\n"
                        "shot " + (dir / (who + ".png")).string() + "\n");
   };
-  auto host = StartHost(play("host"), 1);
-  ASSERT_FALSE(HasFailure());
-  auto guest = Start(play("guest"), 2, HostsServers());
-  const bool hostSaved = Saved(*host), guestSaved = Saved(*guest);
-  ASSERT_TRUE(hostSaved && guestSaved);
-  guest->Signal(SIGTERM);
-  EXPECT_EQ(guest->Wait(), 0) << guest->Output();
-  host->Signal(SIGTERM);
-  EXPECT_EQ(host->Wait(), 0) << host->Output();
+  std::unique_ptr<GameProcess> host, guest;
+  ASSERT_TRUE(PlayTogether(play, host, guest));
+  Stop({guest.get(), host.get()});
   if (HasFailure()) return;
 
   for (const auto& [who, game] : {std::pair{"host", host.get()}, {"guest", guest.get()}}) {
@@ -396,10 +406,7 @@ TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) 
     EXPECT_GT(arena.Count({b.x0 + 4, b.y0 + 4, b.x1 - 4, b.y1 - 4}, [](Rgb c) { return c.Dark(); }), 100)
         << who << ": MENU on the arena's exit button";
   }
-  guest->Signal(SIGTERM);
-  EXPECT_EQ(guest->Wait(), 0) << guest->Output();
-  host->Signal(SIGTERM);
-  EXPECT_EQ(host->Wait(), 0) << host->Output();
+  Stop({guest.get(), host.get()});
 }
 
 // The glyph drawn last in box (the text's end): the pixels that pass test right of the last
@@ -424,11 +431,8 @@ TEST_F(WindowedGame, TheChaseRoleTextShowsItsEmojiDrawnNotAsABox) {
                        "locate RoleText\n"
                        "shot " + (dir / (who + ".png")).string() + "\n");
   };
-  auto host = StartHost(play("host"), 1);
-  ASSERT_FALSE(HasFailure());
-  auto guest = Start(play("guest"), 2, HostsServers());
-  const bool hostSaved = Saved(*host), guestSaved = Saved(*guest);
-  ASSERT_TRUE(hostSaved && guestSaved);
+  std::unique_ptr<GameProcess> host, guest;
+  ASSERT_TRUE(PlayTogether(play, host, guest));
   for (const auto& [who, game] : {std::pair{"host", host.get()}, {"guest", guest.get()}}) {
     SCOPED_TRACE(who);
     const auto where = Elements(game->Output());
@@ -442,10 +446,7 @@ TEST_F(WindowedGame, TheChaseRoleTextShowsItsEmojiDrawnNotAsABox) {
     const int area = (middle.x1 - middle.x0) * (middle.y1 - middle.y0);
     EXPECT_GT(shot.Count(middle, [](Rgb c) { return c.White(); }) * 10, area) << "the emoji is drawn inside, too";
   }
-  guest->Signal(SIGTERM);
-  host->Signal(SIGTERM);
-  EXPECT_EQ(guest->Wait(), 0) << guest->Output();
-  EXPECT_EQ(host->Wait(), 0) << host->Output();
+  Stop({guest.get(), host.get()});
 }
 
 // A shot of the connection-lost panel: its red face with the message across it.
@@ -510,6 +511,9 @@ TEST_F(WindowedGame, WhenTheHostIsKilledInABattleTheOthersGoBackToTheMenuAndPlay
                              "locate LostPanel\n"
                              "shot " + (dir / (who + "-lost.png")).string() + "\n"
                              "wait scene MainMenu\n"
+                             // The second arrival in the menu brings an interstitial.
+                             "wait text Ad ends in\n"
+                             "click Skip\n"
                              "wait text Connected to server!\n"
                              "click BattleButton\n"
                              "wait scene Arena\n"
