@@ -74,6 +74,15 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
         why = "wait tag takes a tag and a whole count of at least 1";
         return std::nullopt;
       }
+    } else if (what == "fewer") {
+      step.kind = ScriptStep::Kind::WaitFewer;
+      step.argument = std::string(Word(rest));
+      const auto n = Number(Word(rest));
+      if (step.argument.empty() || !n || *n < 1 || *n != std::floor(*n) || !rest.empty()) {
+        why = "wait fewer takes a tag and a whole count of at least 1";
+        return std::nullopt;
+      }
+      step.number = *n;
     } else if (what == "text") {
       step.kind = ScriptStep::Kind::WaitText;
       if (!all("wait text", "the text to wait for")) return std::nullopt;
@@ -86,7 +95,7 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
       }
       step.number = *s;
     } else {
-      why = "wait takes scene, tag, text or seconds";
+      why = "wait takes scene, tag, fewer, text or seconds";
       return std::nullopt;
     }
   } else if (command == "click") {

@@ -13,6 +13,7 @@ struct ScriptStep {
   enum class Kind {
     WaitScene,    // wait scene NAME: NAME is the active scene and no load is pending
     WaitTag,      // wait tag TAG [N]: at least N (default 1) active objects carry TAG
+    WaitFewer,    // wait fewer TAG N: fewer than N active objects carry TAG (one has gone)
     WaitText,     // wait text TEXT...: an active label shows TEXT (the rest of the line)
     WaitSeconds,  // wait seconds S: S seconds of game time from when the wait began
     Click,        // click X Y: a left-button press at window pixel (X, Y), origin bottom left,

@@ -60,6 +60,8 @@ bool ScriptPlayer::Holds(const ScriptStep& step) {
       return device_.Scenes().ActiveSceneName() == step.argument && !device_.Scenes().HasPendingLoad();
     case ScriptStep::Kind::WaitTag:
       return static_cast<double>(Objects::FindAllWithTag(step.argument).size()) >= step.number;
+    case ScriptStep::Kind::WaitFewer:
+      return static_cast<double>(Objects::FindAllWithTag(step.argument).size()) < step.number;
     case ScriptStep::Kind::WaitText:
       for (const Label* label : Objects::FindComponents<Label>())
         if (label->Enabled() && label->ShownText().find(step.argument) != std::string::npos) return true;

@@ -74,6 +74,16 @@ TEST_F(ScriptPlayerTest, WaitsHoldTheScriptAndTapsTakeTwoFrames) {
   EXPECT_EQ(window.saved, std::vector<std::string>{"a.png"});
 }
 
+TEST_F(ScriptPlayerTest, WaitFewerHoldsUntilAnObjectWithTheTagHasGone) {
+  SceneObject* second = nullptr;
+  Tagged("Car");
+  h.With(d, [&] { (second = &Objects::Create("o"))->SetTag("Car"); });
+  ScriptPlayer p = Make("wait fewer Car 2\nquit");
+  EXPECT_EQ(Run(p, 3), ScriptPlayer::State::Running);
+  h.With(d, [&] { Objects::Destroy(*second); });
+  EXPECT_EQ(Run(p, 3), ScriptPlayer::State::Quit);
+}
+
 TEST_F(ScriptPlayerTest, WaitSecondsCountsGameTimeFromWhereTheWaitBegins) {
   h.Step(d, 20);  // two seconds already gone
   ScriptPlayer p = Make("wait seconds 0.5\nquit");

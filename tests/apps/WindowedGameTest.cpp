@@ -376,6 +376,7 @@ TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLe
 }
 
 TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) {
+  // The guest leaves by the button first; the host sees its car go, then leaves by Escape.
   const auto play = [&](const std::string& who, const std::string& exit) {
     return Script(who, "wait scene MainMenu\n"
                        "wait text " + std::string(kInLobby) + "\n"
@@ -389,7 +390,7 @@ TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) 
                        "wait text " + std::string(kInLobby) + "\n"
                        "shot " + (dir / (who + "-menu.png")).string() + "\n");
   };
-  auto host = StartHost(play("host", "key Escape"), 1);
+  auto host = StartHost(play("host", "wait fewer Car 2\nkey Escape"), 1);
   ASSERT_FALSE(HasFailure());
   auto guest = Start(play("guest", "click ExitButton"), 2, HostsServers());
   for (GameProcess* game : {host.get(), guest.get()}) {
