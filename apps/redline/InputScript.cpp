@@ -115,15 +115,17 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
   } else if (command == "key") {
     step.kind = ScriptStep::Kind::Key;
     if (!one(command, "a key name")) return std::nullopt;
-  } else if (command == "press" || command == "release") {
-    step.kind = command == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Release;
-    const std::string_view what = Word(rest);
-    step.button = what == "button";
-    if (what != "key" && what != "button") {
-      why = std::string(command) + " takes key NAME or button NAME";
+  } else if (command == "hold" || command == "release") {
+    step.kind = command == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release;
+    // hold NAME holds a key; hold button NAME a UI element.
+    std::string_view copy = rest;
+    if (Word(copy) == "button" && !copy.empty()) {
+      step.button = true;
+      rest = copy;
+      if (!one(command, "a key name or button NAME")) return std::nullopt;
+    } else if (!one(command, "a key name or button NAME")) {
       return std::nullopt;
     }
-    if (!one(command, "key NAME or button NAME")) return std::nullopt;
   } else if (command == "shot") {
     step.kind = ScriptStep::Kind::Shot;
     if (!all(command, "a file name")) return std::nullopt;

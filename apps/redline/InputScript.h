@@ -20,12 +20,14 @@ struct ScriptStep {
                   // and its release in the next frame; click NAME: the same in the middle of
                   // the active UI element called NAME, wherever the layout put it
     Key,          // key NAME: a key (SDL's key name: W, Space, Return, Up) pressed and released
-    Press,        // press key NAME: hold a key down until its release; press button NAME: hold
-                  // the left button down in the middle of the UI element called NAME
-    Release,      // release key NAME / release button NAME: let go of what press held
+    Hold,         // hold NAME: a key pressed and held down until its release; hold button NAME:
+                  // the left button held down in the middle of the UI element called NAME
+    Release,      // release NAME / release button NAME: what hold held let go
     Shot,         // shot FILE: save the next drawn frame as a PNG file
-    Locate,       // locate WORD: log where each active object tagged WORD is drawn, and the
-                  // screen rectangle of each active UI element named WORD
+    Locate,       // locate WORD: log where each active object tagged WORD is drawn (and, for
+                  // a body, where it is in the world, its heading and speed; for a powers car,
+                  // when it last fired a power), and the screen rectangle of each active UI
+                  // element named WORD
     Quit,         // quit: end the run with status 0
   };
   Kind kind = Kind::Quit;
@@ -34,7 +36,7 @@ struct ScriptStep {
   std::string argument;    // scene, tag, text, key name, file or element name
   double number = 0;       // seconds, or the object count
   float x = 0, y = 0;
-  bool button = false;     // press and release: a UI element rather than a key
+  bool button = false;     // hold and release: a UI element rather than a key
 };
 
 // A small list of steps that drives a game run as a player would, one command a line; blank

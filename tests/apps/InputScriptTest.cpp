@@ -22,17 +22,20 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
       "wait seconds 1.5\n"
       "click 640 360.5\n"
       "key Space\n"
+      "hold W\n"
+      "release W\n"
       "shot out/arena shot.png\n"
       "locate Car\n"
       "quit\n"
-      "press key Up\n"
+      "hold button Gas\n"
       "release button Gas",
       error);
   ASSERT_TRUE(script) << error;
   const auto& s = script->Steps();
-  ASSERT_EQ(s.size(), 12u);
+  ASSERT_EQ(s.size(), 14u);
   const Kind kinds[] = {Kind::WaitScene, Kind::WaitTag, Kind::WaitTag, Kind::WaitText, Kind::WaitSeconds, Kind::Click,
-                        Kind::Key,       Kind::Shot,    Kind::Locate,  Kind::Quit,     Kind::Press,       Kind::Release};
+                        Kind::Key,       Kind::Hold,    Kind::Release, Kind::Shot,     Kind::Locate,      Kind::Quit,
+                        Kind::Hold,      Kind::Release};
   for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].kind, kinds[i]) << s[i].text;
   EXPECT_EQ(s[0].argument, "Arena");
   EXPECT_EQ(s[1].line, 4);
@@ -44,12 +47,14 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
   EXPECT_EQ(s[5].x, 640.0f);
   EXPECT_EQ(s[5].y, 360.5f);
   EXPECT_EQ(s[6].argument, "Space");
-  EXPECT_EQ(s[7].argument, "out/arena shot.png");
-  EXPECT_EQ(s[9].line, 12);
-  EXPECT_EQ(s[10].argument, "Up");
-  EXPECT_FALSE(s[10].button);
-  EXPECT_EQ(s[11].argument, "Gas");
-  EXPECT_TRUE(s[11].button);
+  EXPECT_EQ(s[7].argument, "W");
+  EXPECT_EQ(s[8].argument, "W");
+  EXPECT_EQ(s[9].argument, "out/arena shot.png");
+  EXPECT_EQ(s[11].line, 14);
+  EXPECT_FALSE(s[7].button);
+  EXPECT_EQ(s[12].argument, "Gas");
+  EXPECT_TRUE(s[12].button);
+  EXPECT_TRUE(s[13].button);
 }
 
 TEST(InputScript, AClickNamesAPositionOrAnElement) {
@@ -98,9 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"click 10", "X Y in pixels"}, BadScript{"click 10 20 30", "X Y in pixels"},
                     BadScript{"click Battle Button", "X Y in pixels or an element's name"},
                     BadScript{"click -1 5", "X Y in pixels"}, BadScript{"key", "takes a key name"},
-                    BadScript{"press W", "press takes key NAME or button NAME"},
-                    BadScript{"release key", "release takes key NAME or button NAME"},
-                    BadScript{"press button Gas Pedal", "press takes key NAME or button NAME"},
+                    BadScript{"hold", "hold takes a key name or button NAME"},
+                    BadScript{"release button Gas Pedal", "release takes a key name or button NAME"},
                     BadScript{"shot", "takes a file name"}, BadScript{"locate", "takes a tag"},
                     BadScript{"\n\nquit now", "line 3: quit takes nothing"}));
 

@@ -84,6 +84,14 @@ TEST_F(ScriptPlayerTest, WaitFewerHoldsUntilAnObjectWithTheTagHasGone) {
   EXPECT_EQ(Run(p, 3), ScriptPlayer::State::Quit);
 }
 
+TEST_F(ScriptPlayerTest, AHeldKeyStaysDownThroughWaitsUntilItsRelease) {
+  ScriptPlayer p = Make("hold W\nhold D\nwait seconds 0.3\nrelease D\nrelease W\nquit\n");
+  EXPECT_EQ(Run(p, 20), ScriptPlayer::State::Quit);
+  EXPECT_EQ(window.events, (std::vector<std::string>{"press W", "press D", "release D", "release W"}));
+  // Each a frame of its own, with the wait's three frames of 0.1 s between the two keys' press and release.
+  EXPECT_EQ(perFrame, (std::vector<std::size_t>{1, 2, 2, 2, 2, 3, 4}));
+}
+
 TEST_F(ScriptPlayerTest, WaitSecondsCountsGameTimeFromWhereTheWaitBegins) {
   h.Step(d, 20);  // two seconds already gone
   ScriptPlayer p = Make("wait seconds 0.5\nquit");
@@ -122,7 +130,7 @@ TEST_F(ScriptPlayerTest, AClickByNameGoesToTheMiddleOfTheElementWhereverItIsLaid
       << p.Error();
 }
 
-TEST_F(ScriptPlayerTest, HeldKeysAndButtonsStayDownUntilTheirRelease) {
+TEST_F(ScriptPlayerTest, AHeldButtonStaysDownWhereItWasPressedUntilItsRelease) {
   ScreenRect* gas = nullptr;
   h.With(d, [&] {
     SceneObject& root = Objects::Create("Canvas");
@@ -132,15 +140,14 @@ TEST_F(ScriptPlayerTest, HeldKeysAndButtonsStayDownUntilTheirRelease) {
     gas->SetAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
     gas->SetSize({200, 100});
   });
-  ScriptPlayer p = Make("press key Up\npress button Gas\nwait seconds 0.3\nrelease button Gas\nrelease key Up\n"
-                        "release button Gas\nquit");
+  ScriptPlayer p = Make("hold button Gas\nwait seconds 0.3\nrelease button Gas\nrelease button Gas\nquit");
   EXPECT_EQ(Run(p, 12), ScriptPlayer::State::Failed);
   const Vector2 at = gas->ScreenCenter();
   const std::string where = std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
-  EXPECT_EQ(window.events, (std::vector<std::string>{"press Up", "down " + where, "up " + where, "release Up"}));
-  EXPECT_EQ(perFrame.front(), 1u) << "one change a frame";
-  EXPECT_NE(p.Error().find("line 6 (release button Gas): button Gas is not held"), std::string::npos) << p.Error();
-  EXPECT_EQ(Make("press key Nowhere").Check(), "script test.script line 1: unknown key Nowhere");
+  EXPECT_EQ(window.events, (std::vector<std::string>{"down " + where, "up " + where}));
+  EXPECT_NE(p.Error().find("line 4 (release button Gas): button Gas is not held"), std::string::npos) << p.Error();
+  EXPECT_EQ(Make("hold Nowhere").Check(), "script test.script line 1: unknown key Nowhere");
+  EXPECT_EQ(Make("hold button Nowhere").Check(), "") << "an element, not a key";
 }
 
 TEST_F(ScriptPlayerTest, AShotThatCannotBeSavedFailsNamingTheLine) {
@@ -151,7 +158,8 @@ TEST_F(ScriptPlayerTest, AShotThatCannotBeSavedFailsNamingTheLine) {
 }
 
 TEST_F(ScriptPlayerTest, CheckNamesAKeyTheWindowDoesNotKnow) {
-  EXPECT_EQ(Make("key W\nkey Space").Check(), "");
+  EXPECT_EQ(Make("key W\nkey Space\nhold Up\nrelease Up").Check(), "");
+  EXPECT_EQ(Make("hold Nowhere").Check(), "script test.script line 1: unknown key Nowhere");
   EXPECT_EQ(Make("key W\n\nkey Nowhere").Check(), "script test.script line 3: unknown key Nowhere");
 }
 
