@@ -392,6 +392,7 @@ TEST_F(WindowedGame, KeysThroughTheWindowDriveTheCarForwardWhileTurningAndEFires
   EXPECT_LT(std::hypot(end[1 - own].x - start[1 - own].x, end[1 - own].z - start[1 - own].z), 1.0f) << log;
   EXPECT_GT(fired[own].powerAt, 0.0f) << "E fired a power\n" << log;
   EXPECT_LT(start[own].powerAt, 0.0f) << log;
+}
 
 // The bounding box of the pixels in box that pass test; empty (x0 > x1) when none does.
 template <class Test>
