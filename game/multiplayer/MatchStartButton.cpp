@@ -90,6 +90,10 @@ void MatchStartButton::OnMatchButtonClicked(GameModeButton& mode) {
     client.LeaveRoom();
   } else if (client.IsConnectedAndReady()) {
     CreateOrJoinRoom();
+  } else if (client.State() == ClientState::JoiningLobby) {
+    // Connected, between the master server and the lobby: the join follows the lobby's report
+    // rather than a connect the service would refuse.
+    waitingForNewRoom = true;
   } else {
     statusText->SetText("Connecting to server...");
     client.Connect();
@@ -115,6 +119,12 @@ void MatchStartButton::OnMasterReady() {
   } else {
     DeviceRoom::Client().JoinLobby();
   }
+}
+
+void MatchStartButton::OnLobbyJoined() {
+  if (!waitingForNewRoom) return;
+  waitingForNewRoom = false;
+  CreateOrJoinRoom();
 }
 
 void MatchStartButton::OnRoomList(const std::vector<RoomListEntry>& rooms) {

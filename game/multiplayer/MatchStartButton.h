@@ -28,6 +28,12 @@ class PanelGroup;
 // Room reports that arrive before any mode was clicked are ignored (the menu a battle returns
 // the room to hears its players leave before anyone clicks), and the master's preview is
 // stopped wherever the countdown is, and loads only while this client is still master.
+//
+// The waiting panel's cancel (CancelWaiting) leaves the room, or the room a join on its way
+// lands in. A join with no answer within kJoinTimeoutSeconds of real time is given up, said on
+// the status line, and its room left if it comes later. A lost connection stops the wait and
+// takes the status back to "Ready to connect."; a menu reached while connected says it is. A
+// click while the lobby is being joined joins the mode's room once it is.
 class MatchStartButton : public RoomCallbacksComponent {
   REDLINE_COMPONENT(MatchStartButton)
 
@@ -78,6 +84,7 @@ class MatchStartButton : public RoomCallbacksComponent {
   void OnRoomLeft() override;
   void OnPlayerJoined(const PlayerInfo& player) override;
   void OnPlayerLeft(const PlayerInfo& player) override;
+  void OnLobbyJoined() override;
   void OnRoomList(const std::vector<RoomListEntry>& rooms) override;
   void OnDisconnected(DisconnectCause cause) override;
 

@@ -314,6 +314,16 @@ TEST_F(MatchWorld, AMenuReachedAlreadyConnectedSaysSoAndListsTheRoomsAgain) {
   ASSERT_TRUE(net.RunUntil([&] { return LabelOf(a, "Count0").Text() == "Players: 1/10"; }, 50));
 }
 
+TEST_F(MatchWorld, AClickWhileTheLobbyIsBeingJoinedJoinsTheRoomOnceItIs) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  net.On(a, [&] { Client(a).JoinLobby(); });
+  ASSERT_EQ(Client(a).State(), ClientState::JoiningLobby);
+  Click(a, 0);
+  EXPECT_NE(Status(a), "Connecting to server...");
+  EXPECT_TRUE(WaitInRoom(a, "Room_Race"));
+}
+
 TEST_F(MatchWorld, ALostConnectionStopsTheCountdownAndTheStatusNoLongerSaysConnected) {
   UseMenu({Mode("Race", "RaceScene", 2, 10, 5.0f)});
   Device& a = Player("a");
