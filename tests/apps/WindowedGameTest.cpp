@@ -430,6 +430,8 @@ TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLe
     EXPECT_TRUE(inside(where.at(covered))) << covered << " lies outside the waiting panel";
   EXPECT_TRUE(inside(where.at("CancelButton")));
   const Frame shot(dir / "waiting.png");
+  for (const char* count : {"BattleCount", "ChaseCount"})
+    EXPECT_EQ(shot.Count(where.at(count), [](Rgb c) { return c.r > 0.15f; }), 0) << count << " shows through the panel";
   const auto white = [](Rgb c) { return c.White(); };
   const Box& cancel = where.at("CancelButton");
   const Box text = Extent(shot, {panel.x0, cancel.y1 + 1, panel.x1, panel.y1}, white);  // above the light button
