@@ -6,10 +6,12 @@
 #include "multiplayer/CarSpawnertemp.h"
 #include "multiplayer/ChatManager.h"
 #include "multiplayer/ConnectOnClick.h"
+#include "multiplayer/ConnectionLostNotice.h"
 #include "multiplayer/DistinctCarColour.h"
 #include "multiplayer/InviteManager.h"
 #include "multiplayer/JoinOrCreateRoom.h"
 #include "multiplayer/LobbyManager.h"
+#include "multiplayer/MatchExit.h"
 #include "multiplayer/MatchStartButton.h"
 #include "multiplayer/MatchmakingManager.h"
 #include "multiplayer/MyNetworkManager.h"
@@ -36,6 +38,8 @@ void RegisterMultiplayerTypes() {
   r.Add<InviteManager>();
   r.Add<CarOwnerTag>();
   r.Add<DistinctCarColour>();
+  r.Add<ConnectionLostNotice>();
+  r.Add<MatchExit>();
 }
 
 }  // namespace redline

@@ -15,7 +15,9 @@ void RacerCar::OnContactEnter(const Contact& contact) {
   const SceneObject* other = contact.otherObject.Get();
   if (!other || !other->CompareTag("PoliceCar")) return;
   ++currentHits_;
-  Log::Info("Racer hit count: " + std::to_string(currentHits_));
+  const std::string count = "Racer hit count: " + std::to_string(currentHits_);
+  Log::Info(count);
+  if (Label* text = hitCountText.Get()) text->SetText(count);
   if (currentHits_ >= maxHits) view->Call("TriggerDefeat", RemoteTarget::All);
 }
 

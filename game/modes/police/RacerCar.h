@@ -6,6 +6,7 @@
 #include "net/views/NetworkMessageInfo.h"
 #include "net/views/RemoteCalls.h"
 #include "physics/Contact.h"
+#include "ui/Label.h"
 
 namespace redline {
 
@@ -23,7 +24,8 @@ class RacerCar : public NetworkedComponent, public RemoteCalls<RacerCar> {
   static void Describe(TypeBuilder<RacerCar>& t) {
     t.Field("maxHits", &RacerCar::maxHits)
         .Field("defeatPanel", &RacerCar::defeatPanel)
-        .Field("showTime", &RacerCar::showTime);
+        .Field("showTime", &RacerCar::showTime)
+        .Field("hitCountText", &RacerCar::hitCountText);
   }
   static void DescribeRemoteCalls(RemoteMethodBuilder<RacerCar>& t) {
     t.Add("TriggerDefeat", &RacerCar::TriggerDefeat);
@@ -32,6 +34,7 @@ class RacerCar : public NetworkedComponent, public RemoteCalls<RacerCar> {
   int maxHits = 10;
   Ref<SceneObject> defeatPanel;  // part of the racer template
   float showTime = 5.0f;         // seconds the panel stays before the return to the menu
+  Ref<Label> hitCountText;       // optional; the count as logged, on the racer's own screen
 
   int CurrentHits() const { return currentHits_; }
 

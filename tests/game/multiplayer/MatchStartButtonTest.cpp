@@ -264,5 +264,85 @@ TEST_F(MatchWorld, AMasterWhoMovesOnDuringThePreviewLoadsNothing) {
   EXPECT_TRUE(InRoom(a, "Room_Race"));
 }
 
+// ---- the cancel, a join with no answer, a lost connection ----
+
+TEST_F(MatchWorld, TheCancelLeavesTheRoomOrTheJoinOnItsWayAndTheMenuIsReadyAgain) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  Click(a, 0);
+  ASSERT_TRUE(WaitInRoom(a, "Room_Race"));
+  net.On(a, [&] { Match(a).CancelWaiting(); });
+  EXPECT_FALSE(StartingShown(a));
+  ASSERT_TRUE(net.RunUntil([&] { return Client(a).State() == ClientState::InLobby; }, 50));
+  EXPECT_EQ(Status(a), "Connected to server!");
+  EXPECT_EQ(net.FindRoom("Room_Race"), nullptr) << "the room went with its only player";
+
+  // Cancelled in the frame of the click: the room the join lands in is left at once.
+  Click(a, 0);
+  ASSERT_EQ(Client(a).State(), ClientState::Joining);
+  net.On(a, [&] { Match(a).CancelWaiting(); });
+  ASSERT_TRUE(net.RunUntil([&] { return Client(a).State() == ClientState::InLobby; }, 100));
+  EXPECT_EQ(net.FindRoom("Room_Race"), nullptr);
+  EXPECT_EQ(Match(a).SelectedMode(), nullptr);
+  EXPECT_FALSE(StartingShown(a));
+}
+
+TEST_F(MatchWorld, AJoinWithNoAnswerIsGivenUpAndSaidAndItsLateRoomLeft) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  net.SetPaused(a, true);
+  Click(a, 0);
+  const int frames = static_cast<int>(MatchStartButton::kJoinTimeoutSeconds / 0.02f);
+  net.Step(frames - 5);
+  EXPECT_EQ(Status(a), "Joining Race room...");
+  ASSERT_TRUE(net.RunUntil([&] { return Status(a) == "No answer from the server: could not join Race room."; }, 20));
+  EXPECT_FALSE(StartingShown(a));
+  net.SetPaused(a, false);
+  ASSERT_TRUE(net.RunUntil([&] { return Client(a).State() == ClientState::InLobby; }, 200));
+  EXPECT_EQ(net.FindRoom("Room_Race"), nullptr) << "the join that came late was left";
+}
+
+TEST_F(MatchWorld, AMenuReachedAlreadyConnectedSaysSoAndListsTheRoomsAgain) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  Device& b = Player("b");
+  Click(b, 0);
+  ASSERT_TRUE(WaitInRoom(b, "Room_Race"));
+  net.Devices().LoadScene(a, "MatchMenu");  // a comes back to the menu still in the lobby
+  net.Step();
+  EXPECT_EQ(Status(a), "Connected to server!");
+  ASSERT_TRUE(net.RunUntil([&] { return LabelOf(a, "Count0").Text() == "Players: 1/10"; }, 50));
+}
+
+TEST_F(MatchWorld, AClickWhileTheLobbyIsBeingJoinedJoinsTheRoomOnceItIs) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  net.On(a, [&] { Client(a).JoinLobby(); });
+  ASSERT_EQ(Client(a).State(), ClientState::JoiningLobby);
+  Click(a, 0);
+  EXPECT_NE(Status(a), "Connecting to server...");
+  EXPECT_TRUE(WaitInRoom(a, "Room_Race"));
+}
+
+TEST_F(MatchWorld, ALostConnectionStopsTheCountdownAndTheStatusNoLongerSaysConnected) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10, 5.0f)});
+  Device& a = Player("a");
+  Device& b = Player("b");
+  Click(a, 0);
+  ASSERT_TRUE(WaitInRoom(a, "Room_Race"));
+  Click(b, 0);
+  ASSERT_TRUE(net.RunUntil([&] { return Match(a).CountdownStarted() && Match(b).CountdownStarted(); }, 50));
+  net.Server().Shutdown();
+  ASSERT_TRUE(net.RunUntil([&] { return !Client(a).IsConnected() && !Client(b).IsConnected(); }, 50));
+  net.Step();
+  for (Device* d : {&a, &b}) {
+    EXPECT_EQ(Status(*d), "Ready to connect.");
+    EXPECT_FALSE(Match(*d).CountdownStarted());
+    EXPECT_FALSE(StartingShown(*d));
+  }
+  net.Step(6 * 50);
+  EXPECT_EQ(a.Scenes().ActiveSceneName(), "MatchMenu") << "no load without a room";
+}
+
 }  // namespace
 }  // namespace redline::testing
