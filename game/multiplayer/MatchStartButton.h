@@ -28,6 +28,11 @@ class PanelGroup;
 // Room reports that arrive before any mode was clicked are ignored (the menu a battle returns
 // the room to hears its players leave before anyone clicks), and the master's preview is
 // stopped wherever the countdown is, and loads only while this client is still master.
+//
+// A started match closes its room, so while "Room_"+mode is closed or full the click goes on to
+// "Room_"+mode+"_2", "_3" and so on: one match never blocks the next, and players who click
+// the same mode meanwhile meet in the same room. The room list's count by substring still
+// counts them all.
 class MatchStartButton : public RoomCallbacksComponent {
   REDLINE_COMPONENT(MatchStartButton)
 
@@ -76,6 +81,10 @@ class MatchStartButton : public RoomCallbacksComponent {
   void OnPlayerJoined(const PlayerInfo& player) override;
   void OnPlayerLeft(const PlayerInfo& player) override;
   void OnRoomList(const std::vector<RoomListEntry>& rooms) override;
+  void OnJoinFailed(FailureCode code, const std::string& message) override;
+
+  // The room a click of the selected mode goes to next: "Room_"+mode, then "_2", "_3"...
+  std::string RoomName() const;
 
  private:
   void OnMatchButtonClicked(GameModeButton& mode);
@@ -93,6 +102,7 @@ class MatchStartButton : public RoomCallbacksComponent {
   RoutineHandle countdownRoutine;
   RoutineHandle previewRoutine;
   bool waitingForNewRoom = false;
+  int roomNumber = 1;  // 1 is the mode's own room
 };
 
 }  // namespace redline
