@@ -55,12 +55,7 @@ struct ShippedRace : ::testing::Test {
     return label ? label->Text() : "(no label " + std::string(object) + ")";
   }
   // The device's error lines, for a failure message.
-  static std::string Errors(Device& d) {
-    std::string out;
-    for (const LogEntry& e : d.Logs().Entries())
-      if (e.level == LogLevel::Error) out += e.text + "\n";
-    return out;
-  }
+  static std::string Errors(Device& d) { return Harness::ErrorLines(d); }
   // The owner puts its car at rest somewhere on (or off) the track.
   void Place(Device& d, SceneObject& car, const Vector3& at) {
     On(d, [&] {
