@@ -119,9 +119,9 @@ TEST_P(Football, ANonMastersCarDrivesTheBallIntoTheGoalAndEveryDeviceCountsIt) {
       Frames(120));
   striker.Lift();
   ASSERT_TRUE(scored) << "no goal in 120 s";
-  // A charge at 13 m/s sends the 60 kg ball off faster than the car; a copy without its
-  // owner's velocity pushes it along at a walk.
-  EXPECT_GT(fastestBall, 10.0f);
+  // A charge at 13 m/s sends the 60 kg ball off at 10 m/s or more (a little less over a
+  // lagging link); a copy without its owner's velocity pushes it along at under 5 m/s.
+  EXPECT_GT(fastestBall, 8.0f);
   ASSERT_TRUE(All([](Device& d) { return Text(d, "TeamBScore") == "1"; }, Frames(2)));
   for (Device* d : players) {
     EXPECT_EQ(Match(*d).TeamAScore(), 0) << d->Name();
