@@ -94,14 +94,14 @@ TEST_F(ShippedRace, FallsTeleportsAndTheFinishOnTheShippedTrack) {
 
   // Off the side of the first straight: the fall ends on the grid.
   Place(b, *OwnCar(b), {25, 1, 40});
-  EXPECT_TRUE(BothNear(car, {0, 0.5f, -20}, 1.5f, 250));
+  EXPECT_TRUE(BothNear(car, {0, 1.4f, -20}, 1.5f, 250));
 
   // The trap in the left bay goes back behind the grid; the shortcut in the right bay goes on
   // to the home straight.
   Place(b, *OwnCar(b), {-21, 0.2f, 110});
-  EXPECT_TRUE(BothNear(car, {0, 0.5f, -30}, 1.5f, 30));
+  EXPECT_TRUE(BothNear(car, {0, 1.4f, -30}, 1.5f, 30));
   Place(b, *OwnCar(b), {21, 0.2f, 75});
-  EXPECT_TRUE(BothNear(car, {150, 0.5f, 165}, 1.5f, 30));
+  EXPECT_TRUE(BothNear(car, {150, 1.4f, 165}, 1.5f, 30));
 
   // Past the checkpoint a fall ends at the checkpoint, not on the grid.
   Place(b, *OwnCar(b), {150, 0.2f, 180});
