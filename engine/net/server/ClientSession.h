@@ -16,8 +16,8 @@ class ClientSession {
  public:
   enum class State : uint8_t { AwaitingHello, OnMaster, InLobby, InRoom };
 
-  ClientSession(LinkId link, TokenBucket messages, TokenBucket events)
-      : link(link), messages(messages), events(events) {}
+  ClientSession(LinkId link, TokenBucket messages, TokenBucket events, TokenBucket chat)
+      : link(link), messages(messages), events(events), chat(chat) {}
 
   LinkId link;
   State state = State::AwaitingHello;
@@ -29,6 +29,7 @@ class ClientSession {
   int32_t actor = 0;
   TokenBucket messages;
   TokenBucket events;
+  TokenBucket chat;
 };
 
 }  // namespace redline
