@@ -79,6 +79,7 @@ void MatchStartButton::OnFirstFrame() {
 void MatchStartButton::OnMatchButtonClicked(GameModeButton& mode) {
   StopCountdown();
   selectedMode = &mode;
+  roomNumber = 1;
   if (startingPanel) {
     startingPanel->SetActive(true);
     startingPanelText->SetText(WaitingText(mode));
@@ -105,10 +106,26 @@ void MatchStartButton::CreateOrJoinRoom() {
   RoomSettings options;
   // The service's maximum is one byte: 300 players make a room of 44.
   options.maxPlayers = static_cast<uint8_t>(selectedMode->maxPlayers);
-  if (!DeviceRoom::Client().JoinOrCreateRoom("Room_" + selectedMode->modeName, options)) return;
+  if (!DeviceRoom::Client().JoinOrCreateRoom(RoomName(), options)) return;
   statusText->SetText("Joining " + selectedMode->modeName + " room...");
   StopRoutine(joinTimeoutRoutine);
   joinTimeoutRoutine = StartRoutine(JoinTimeout(selectedMode->modeName));
+}
+
+std::string MatchStartButton::RoomName() const {
+  if (selectedMode == nullptr) return {};
+  const std::string name = "Room_" + selectedMode->modeName;
+  return roomNumber <= 1 ? name : name + "_" + std::to_string(roomNumber);
+}
+
+void MatchStartButton::OnJoinFailed(FailureCode code, const std::string&) {
+  // A match under way closes its room; a full one takes nobody. Bounded, so a server that
+  // refuses every room does not keep the client asking.
+  constexpr int kMaxRooms = 100;
+  if (selectedMode == nullptr || (code != FailureCode::RoomClosed && code != FailureCode::RoomFull)) return;
+  if (roomNumber >= kMaxRooms) return;
+  ++roomNumber;
+  CreateOrJoinRoom();
 }
 
 void MatchStartButton::OnMasterReady() {

@@ -34,6 +34,11 @@ class PanelGroup;
 // the status line, and its room left if it comes later. A lost connection stops the wait and
 // takes the status back to "Ready to connect."; a menu reached while connected says it is. A
 // click while the lobby is being joined joins the mode's room once it is.
+//
+// A started match closes its room, so while "Room_"+mode is closed or full the click goes on to
+// "Room_"+mode+"_2", "_3" and so on: one match never blocks the next, and players who click
+// the same mode meanwhile meet in the same room. The room list's count by substring still
+// counts them all.
 class MatchStartButton : public RoomCallbacksComponent {
   REDLINE_COMPONENT(MatchStartButton)
 
@@ -87,6 +92,10 @@ class MatchStartButton : public RoomCallbacksComponent {
   void OnLobbyJoined() override;
   void OnRoomList(const std::vector<RoomListEntry>& rooms) override;
   void OnDisconnected(DisconnectCause cause) override;
+  void OnJoinFailed(FailureCode code, const std::string& message) override;
+
+  // The room a click of the selected mode goes to next: "Room_"+mode, then "_2", "_3"...
+  std::string RoomName() const;
 
  private:
   void OnMatchButtonClicked(GameModeButton& mode);
@@ -107,6 +116,7 @@ class MatchStartButton : public RoomCallbacksComponent {
   bool waitingForNewRoom = false;
   RoutineHandle joinTimeoutRoutine;
   bool leaveOnJoin = false;  // cancelled or timed out while the join was on its way
+  int roomNumber = 1;  // 1 is the mode's own room
 };
 
 }  // namespace redline

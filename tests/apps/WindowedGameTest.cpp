@@ -47,6 +47,8 @@ struct Rgb {
   bool White() const { return r > 0.85f && g > 0.85f && b > 0.85f; }
   bool Dark() const { return r < 0.3f && g < 0.3f && b < 0.3f; }
   bool Blue() const { return b > r + 0.25f && b > g + 0.15f; }
+  // Blue in light or shade: a car's body seen from its unlit side is a dark navy.
+  bool Bluish() const { return b > r + 0.1f && b > g + 0.08f && b > 0.12f; }
   bool Grey() const { return std::abs(r - g) < 0.08f && std::abs(g - b) < 0.08f && r > 0.1f && r < 0.7f; }
 };
 
@@ -319,7 +321,7 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
     for (const auto& [x, y] : cars) {
       ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "a car off the screen at " << x << ", " << y;
       // The car's blue body around the middle of its drawn parts.
-      EXPECT_GT(shot.Count({x - 12, y - 12, x + 12, y + 12}, [](Rgb c) { return c.Blue(); }), 60)
+      EXPECT_GT(shot.Count({x - 12, y - 12, x + 12, y + 12}, [](Rgb c) { return c.Bluish(); }), 60)
           << "a car at " << x << ", " << y;
     }
     EXPECT_GT(std::abs(cars[0].first - cars[1].first) + std::abs(cars[0].second - cars[1].second), 40)

@@ -133,6 +133,30 @@ TEST_F(MatchWorld, TwoPlayersGoFromTheirClicksToTheLoadedScene) {
   EXPECT_EQ(room->Scene(), "RaceScene");
 }
 
+// A started match closes its room and a full one takes nobody: the click goes on to the
+// mode's next room, where the next players meet, and the room list counts them all.
+TEST_F(MatchWorld, WhileTheModesRoomIsClosedOrFullTheClickGoesToItsNextRoom) {
+  UseMenu({Mode("Race", "RaceScene", 2, 2, 1.0f)});
+  Device& a = Player("a");
+  Device& b = Player("b");
+  Click(a, 0);
+  ASSERT_TRUE(WaitInRoom(a, "Room_Race"));
+  Click(b, 0);
+  ASSERT_TRUE(WaitInRoom(b, "Room_Race"));
+  ASSERT_TRUE(WaitScene({&a, &b}, "RaceScene", 200));  // closed now
+
+  Device& c = Player("c");
+  Device& d = Player("d");
+  Device& e = Player("e");
+  Click(c, 0);
+  ASSERT_TRUE(WaitInRoom(c, "Room_Race_2"));
+  EXPECT_EQ(Status(c), "Joined Race. Players: 1/2");
+  Click(d, 0);
+  ASSERT_TRUE(WaitInRoom(d, "Room_Race_2"));
+  Click(e, 0);  // Room_Race is closed and Room_Race_2 full (or closed once its match starts)
+  ASSERT_TRUE(WaitInRoom(e, "Room_Race_3"));
+}
+
 TEST_F(MatchWorld, ThreeRequiredWaitForTheThirdAndTheMaximumIsOneByte) {
   UseMenu({Mode("Trio", "ArenaScene", 3, 300, 1.0f)});
   Device& a = Player("a");
