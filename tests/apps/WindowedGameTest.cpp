@@ -91,15 +91,6 @@ std::map<std::string, Box> Elements(const std::string& log) {
   return found;
 }
 
-// Where each car is drawn, from the game's "[Script] Car NAME at screen X Y, D m ahead" lines.
-std::vector<std::pair<int, int>> Cars(const std::string& log) {
-  std::vector<std::pair<int, int>> found;
-  static const std::regex line(R"(\[Script\] Car \S+ at screen (-?\d+) (-?\d+), (-?[\d.]+) m ahead)");
-  for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
-    if (std::stod((*i)[3]) > 0) found.emplace_back(std::stoi((*i)[1]), std::stoi((*i)[2]));
-  return found;
-}
-
 // A button of the shipped menu: its element's name and the text of its label.
 struct MenuButton {
   std::string name;
@@ -294,7 +285,20 @@ TEST_F(WindowedGame, ClickingTheBattleButtonJoinsTheRoomAndTheMenuShowsIt) {
   EXPECT_GT(width(after), width(before) + 20) << "\"Joined Battle. Players: 1/4\" is the longer text";
 }
 
-TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheHud) {
+// A car's `locate` line: where it is drawn, how far ahead of the camera, and where it is.
+struct SeenCar {
+  int x = 0, y = 0;
+  float ahead = 0, worldX = 0, worldZ = 0;
+};
+std::vector<SeenCar> SeenCars(const std::string& log) {
+  std::vector<SeenCar> found;
+  static const std::regex line(R"(\[Script\] Car \S+ at screen (-?\d+) (-?\d+), (-?[\d.]+) m ahead, world (-?[\d.]+) -?[\d.]+ (-?[\d.]+))");
+  for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
+    found.push_back({std::stoi((*i)[1]), std::stoi((*i)[2]), std::stof((*i)[3]), std::stof((*i)[4]), std::stof((*i)[5])});
+  return found;
+}
+
+TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndTellTheirCarsApartByColourNameAndBar) {
   // Each meets the other in the battle room through the menu, then shows the arena. Neither
   // quits: a player leaving takes its car from the other's screen.
   const auto play = [&](const std::string& who) {
@@ -305,6 +309,8 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
                        "wait tag Car 2\n"
                        "wait seconds 1\n"
                        "locate Car\n"
+                       "locate MyPower\n"
+                       "locate OpponentPower\n"
                        "locate MyPowerText\n"
                        "locate OpponentPowerText\n"
                        "shot " + (dir / (who + ".png")).string() + "\n");
@@ -312,23 +318,36 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
   TwoGames games;
   if (!PlayTogether(play("host"), play("guest"), games)) return;
 
+  // The first player keeps the Sedan's blue, the second drives it in the palette's green.
+  const auto green = [](Rgb c) { return c.g > c.r + 0.15f && c.g > c.b + 0.1f; };
   for (const auto& [who, game] : {std::pair{"host", games.host.get()}, {"guest", games.guest.get()}}) {
     SCOPED_TRACE(who);
     const Frame shot(dir / (std::string(who) + ".png"));
     ASSERT_EQ(shot.Width(), kWidth);
-    const auto cars = Cars(game->Output());
-    ASSERT_EQ(cars.size(), 2u) << game->Output();
-    for (const auto& [x, y] : cars) {
-      ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "a car off the screen at " << x << ", " << y;
-      // The car's blue body around the middle of its drawn parts.
-      EXPECT_GT(shot.Count({x - 12, y - 12, x + 12, y + 12}, [](Rgb c) { return c.Bluish(); }), 60)
-          << "a car at " << x << ", " << y;
+    const auto seen = SeenCars(game->Output());
+    ASSERT_EQ(seen.size(), 2u) << game->Output();
+    int blueCars = 0, greenCars = 0;
+    for (const SeenCar& car : seen) {
+      ASSERT_TRUE(car.x >= 0 && car.x < kWidth && car.y >= 0 && car.y < kHeight) << "a car off the screen";
+      // Around the middle of its drawn parts, which on a car model falls on its dark glass.
+      const Box body{car.x - 30, car.y - 30, car.x + 30, car.y + 30};
+      blueCars += shot.Count(body, [](Rgb c) { return c.Bluish(); }) > 150;
+      greenCars += shot.Count(body, green) > 150;
     }
-    EXPECT_GT(std::abs(cars[0].first - cars[1].first) + std::abs(cars[0].second - cars[1].second), 40)
-        << "two cars, apart";
+    EXPECT_EQ(blueCars, 1) << "one blue car";
+    EXPECT_EQ(greenCars, 1) << "one green car";
+    EXPECT_GT(std::abs(seen[0].x - seen[1].x) + std::abs(seen[0].y - seen[1].y), 40) << "two cars, apart";
     // The grey ground between the own car (at the bottom of the view) and the other.
-    const int gx = (cars[0].first + cars[1].first) / 2, gy = (cars[0].second + cars[1].second) / 2;
+    const int gx = (seen[0].x + seen[1].x) / 2, gy = (seen[0].y + seen[1].y) / 2;
     EXPECT_TRUE(shot.At(gx, gy).Grey()) << "ground at " << gx << ", " << gy;
+    // The other car (the farther one) carries its player's name in white above it; the own
+    // car, which the camera follows, carries none.
+    const SeenCar& own = seen[0].ahead < seen[1].ahead ? seen[0] : seen[1];
+    const SeenCar& other = seen[0].ahead < seen[1].ahead ? seen[1] : seen[0];
+    EXPECT_GT(shot.Count({other.x - 60, other.y + 4, other.x + 60, other.y + 60}, [](Rgb c) { return c.White(); }), 15)
+        << "a name tag over the other car";
+    EXPECT_EQ(shot.Count({own.x - 60, own.y + 40, own.x + 60, own.y + 120}, [](Rgb c) { return c.White(); }), 0)
+        << "no tag over the own car";
     const auto where = Elements(game->Output());
     for (const char* hud : {"MyPowerText", "OpponentPowerText"}) {
       ASSERT_TRUE(where.count(hud)) << game->Output();
@@ -336,6 +355,14 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
     }
     EXPECT_LT(where.at("MyPowerText").x1, kWidth / 2) << "your power on the left";
     EXPECT_GT(where.at("OpponentPowerText").x0, kWidth / 2) << "the opponent's on the right";
+    // Both powers are full: each bar is filled end to end, with no white knob on it.
+    for (const char* bar : {"MyPower", "OpponentPower"}) {
+      ASSERT_TRUE(where.count(bar)) << game->Output();
+      const Box& b = where.at(bar);
+      const int area = (b.x1 - b.x0) * (b.y1 - b.y0);
+      EXPECT_GT(shot.Count(b, green), area * 9 / 10) << bar << " is a full bar";
+      EXPECT_EQ(shot.Count(b, [](Rgb c) { return c.White(); }), 0) << bar << " has no knob";
+    }
   }
 }
 
@@ -640,19 +667,6 @@ TEST_F(WindowedGame, TheGarageShowsEachCarsPictureInTheCarsOwnColour) {
   EXPECT_GT(coupe.Count(picture, red), area / 20) << "the red Coupe";
 }
 
-
-// A car's `locate` line: where it is drawn, how far ahead of the camera, and where it is.
-struct SeenCar {
-  int x = 0, y = 0;
-  float ahead = 0, worldX = 0, worldZ = 0;
-};
-std::vector<SeenCar> SeenCars(const std::string& log) {
-  std::vector<SeenCar> found;
-  static const std::regex line(R"(\[Script\] Car \S+ at screen (-?\d+) (-?\d+), (-?[\d.]+) m ahead, world (-?[\d.]+) -?[\d.]+ (-?[\d.]+))");
-  for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
-    found.push_back({std::stoi((*i)[1]), std::stoi((*i)[2]), std::stof((*i)[3]), std::stof((*i)[4]), std::stof((*i)[5])});
-  return found;
-}
 
 TEST_F(WindowedGame, TheFollowCameraKeepsTheOwnCarInViewAgainstEachWall) {
   // The host starts at the north point facing south, the guest at the west point facing east:
