@@ -138,6 +138,12 @@ TEST_F(Radio, PlayPausePausesAndResumesTheTrack) {
 TEST_F(Radio, AtTheEndOfATrackItStopsAndThePlayButtonStartsTheSameTrackAgain) {
   Open();
   Answer(kA, 200, SilentMpeg(40));  // about a second
+  // A clip still decoding waits for its samples, so the end comes only after the decode's.
+  ASSERT_TRUE(h.RunUntil([&] {
+    if (radio->Source()->clip && radio->Source()->clip->IsComplete()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return false;
+  }, 10000));
   Seconds(2);
   EXPECT_FALSE(Playing());
   EXPECT_EQ(Caption(), "Pause");  // no advance, no loop, and the caption is not told
