@@ -24,8 +24,12 @@ void RoomCache::DropObject(const std::vector<int32_t>& viewIds) {
   });
 }
 
-void RoomCache::DropSender(int32_t actor) {
-  std::erase_if(entries, [&](const Entry& entry) { return entry.sender == actor; });
+void RoomCache::DropSender(int32_t actor, int32_t firstCreatedView) {
+  std::erase_if(entries, [&](const Entry& entry) {
+    if (entry.sender != actor) return false;
+    const auto* call = std::get_if<msg::RemoteCall>(&entry.message);
+    return call == nullptr || call->viewId >= firstCreatedView;
+  });
 }
 
 }  // namespace redline

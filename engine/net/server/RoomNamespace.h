@@ -16,6 +16,9 @@ namespace redline {
 // namespaces never meet, so the same room name may exist once in each.
 class RoomNamespace {
  public:
+  // Rooms created here number their members' views in blocks of viewsPerActor.
+  explicit RoomNamespace(int32_t viewsPerActor = 1000) : viewsPerActor(viewsPerActor) {}
+
   Room* Find(std::string_view name);
   const Room* Find(std::string_view name) const;
   Room& Create(std::string name, RoomSettings options);
@@ -49,6 +52,7 @@ class RoomNamespace {
   std::set<LinkId> lobby;
   std::set<std::string> lastListed;
   bool listChanged = false;
+  int32_t viewsPerActor;
   uint64_t nextOrder = 1;
   uint64_t nextGeneratedName = 1;
 };

@@ -14,9 +14,10 @@ std::string NamespaceKey(const std::string& application, const std::string& vers
   return application + '\n' + version + '\n' + region;
 }
 
-bool IsJoin(MessageKind kind) {
-  return kind == MessageKind::CreateRoom || kind == MessageKind::JoinRoom || kind == MessageKind::JoinOrCreateRoom ||
-         kind == MessageKind::JoinRandomRoom;
+// Operations that only end something the client holds; they cost the server nothing to keep,
+// so the rate limit never leaves a client stuck in a room or the lobby it asked to leave.
+bool EndsState(MessageKind kind) {
+  return kind == MessageKind::LeaveRoom || kind == MessageKind::LeaveLobby || kind == MessageKind::Disconnect;
 }
 
 // Streams, clock pings and unreliable events may use the sequenced channel; everything else
@@ -71,23 +72,55 @@ size_t RoomServer::Pump(double time) {
     if (!event) break;
     HandleEvent(*event);
   }
+  ExpireSilentLinks();
   PublishRoomLists();
   transport.Flush();
   return handled;
 }
 
-void RoomServer::HandleEvent(TransportEvent& event) {
-  switch (event.type) {
-    case TransportEvent::Type::Connected: {
-      if (sessions.size() >= options.maxClients) {
-        Send(event.link, msg::Disconnect{DisconnectCause::ServerFull});
-        transport.Close(event.link);
-        return;
-      }
-      sessions.try_emplace(event.link, event.link, TokenBucket(options.messagesPerSecond, options.messageBurst),
-                           TokenBucket(options.eventsPerSecond, options.eventBurst));
+void RoomServer::ExpireSilentLinks() {
+  while (!awaitingHello.empty() && now - awaitingHello.front().first >= options.helloTimeout) {
+    auto [since, link] = awaitingHello.front();
+    awaitingHello.pop_front();
+    auto found = sessions.find(link);
+    if (found == sessions.end() || found->second.state != ClientSession::State::AwaitingHello ||
+        found->second.connectedAt != since) {
+      continue;
+    }
+    ++counters.refused;
+    Kick(link, DisconnectCause::ClientTimeout);
+  }
+}
+
+void RoomServer::Accept(const TransportEvent& event) {
+  if (sessions.size() >= options.maxClients) {
+    Send(event.link, msg::Disconnect{DisconnectCause::ServerFull});
+    transport.Close(event.link);
+    return;
+  }
+  if (!event.address.empty()) {
+    size_t& count = linksPerAddress[event.address];
+    if (count >= options.maxLinksPerAddress) {
+      ++counters.refused;
+      Send(event.link, msg::Disconnect{DisconnectCause::ServerFull});
+      transport.Close(event.link);
       return;
     }
+    ++count;
+  }
+  auto [session, added] = sessions.try_emplace(event.link, event.link,
+                                               TokenBucket(options.messagesPerSecond, options.messageBurst),
+                                               TokenBucket(options.eventsPerSecond, options.eventBurst));
+  session->second.address = event.address;
+  session->second.connectedAt = now;
+  awaitingHello.emplace_back(now, event.link);
+}
+
+void RoomServer::HandleEvent(TransportEvent& event) {
+  switch (event.type) {
+    case TransportEvent::Type::Connected:
+      Accept(event);
+      return;
     case TransportEvent::Type::Disconnected:
       DropSession(event.link);
       return;
@@ -119,9 +152,13 @@ void RoomServer::HandlePacket(ClientSession& session, Channel channel, std::span
     return;
   }
   MessageKind kind = KindOf(*message);
-  if (!session.messages.Take(now)) {
+  if (!session.messages.Take(now) && !EndsState(kind)) {
     ++counters.refused;
-    if (IsJoin(kind)) Fail(session, kind, FailureCode::RateLimited, "Too many requests.");
+    // Every reliable operation over the limit is answered, so no client waits on a silence;
+    // what travels unreliably may be lost anyway, and a ping is only a clock sample.
+    if (channel == Channel::Reliable && kind != MessageKind::Ping) {
+      Fail(session, kind, FailureCode::RateLimited, "Too many requests.");
+    }
     return;
   }
   if (session.state == ClientSession::State::AwaitingHello && kind != MessageKind::Hello) {
@@ -156,7 +193,7 @@ void RoomServer::On(ClientSession& session, msg::Hello& hello) {
   }
   std::string key = NamespaceKey(hello.application, hello.version, region);
   auto& space = namespaces[key];
-  if (!space) space = std::make_unique<RoomNamespace>();
+  if (!space) space = std::make_unique<RoomNamespace>(options.viewsPerActor);
   ++namespaceClients[key];
   session.spaceKey = key;
   session.space = space.get();
@@ -392,6 +429,11 @@ void RoomServer::On(ClientSession& session, msg::CreateObject& creation) {
     Fail(session, MessageKind::CreateObject, FailureCode::NotPermitted, "The room cache is full.");
     return;
   }
+  if (creation.sceneLoad != session.room->SceneLoad()) {
+    // Made before the master's room-wide load reached its owner: its scene is gone everywhere.
+    Fail(session, MessageKind::CreateObject, FailureCode::NotAllowedInState, "The scene it was made in is gone.");
+    return;
+  }
   if (!valid || !session.room->AddObject(session.actor, creation.viewIds)) {
     Fail(session, MessageKind::CreateObject, FailureCode::InvalidArguments, "Invalid creation.");
     return;
@@ -483,6 +525,7 @@ void RoomServer::On(ClientSession& session, msg::Event& event) {
   }
   if (!session.events.Take(now)) {
     ++counters.refused;
+    if (event.reliable) Fail(session, MessageKind::Event, FailureCode::RateLimited, "Too many events.");
     return;
   }
   Room& room = *session.room;
@@ -538,6 +581,9 @@ void RoomServer::DropSession(LinkId link) {
   if (found == sessions.end()) return;
   ClientSession& session = found->second;
   if (session.state == ClientSession::State::InRoom) LeaveCurrentRoom(session);
+  if (auto counted = linksPerAddress.find(session.address); counted != linksPerAddress.end() && --counted->second == 0) {
+    linksPerAddress.erase(counted);
+  }
   if (session.space != nullptr) {
     session.space->Lobby().erase(link);
     // A namespace lives as long as somebody is connected to it: versions are the clients' to
