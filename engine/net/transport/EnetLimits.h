@@ -17,13 +17,13 @@ struct EnetLimits {
   // reliable data (the sender resends) and drops its unreliable data.
   size_t maxWaitingBytes = 256 * 1024;
   // Handshakes under way (a connect answered, its acknowledgement not yet back), in total and
-  // from one address. A connect past the total pushes out the oldest handshake, one past the
-  // address's share is ignored; each handshake is dropped after handshakeMilliseconds. Forged
-  // connects from spoofed addresses then cycle through a small table, and an honest one, whose
-  // acknowledgement comes back within a round trip, completes amid them.
+  // from one address; a connect past either is ignored (its sender tries again), and each
+  // handshake is dropped after handshakeMilliseconds, far longer than a round trip. A wave of
+  // forged connects from spoofed addresses then holds a small table for half a second at a
+  // time rather than every slot for half a minute.
   size_t handshakes = 1024;
   size_t handshakesPerAddress = 8;
-  uint32_t handshakeMilliseconds = 2000;
+  uint32_t handshakeMilliseconds = 500;
 
   // A client host: it connects out and takes no connects at all.
   static EnetLimits Client() {

@@ -65,10 +65,9 @@ class EnetTransport final : public Transport {
   // Blocks up to timeoutMs for network activity; any event found is kept for the next Poll.
   void Wait(uint32_t timeoutMs);
 
-  // Handshakes under way now, and connects ignored or pushed out by the handshake limits.
+  // Handshakes under way now, and connects ignored by the handshake limits.
   size_t OpenHandshakes() const { return guard.Open(); }
   uint64_t RefusedHandshakes() const { return guard.Refused(); }
-  uint64_t EvictedHandshakes() const { return guard.Evicted(); }
 
  private:
   EnetTransport(ENetHost* host, EnetLimits limits);

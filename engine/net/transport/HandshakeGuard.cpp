@@ -10,8 +10,6 @@ namespace {
 // ENet's hook carries no context; the guard serving on this thread stands in for it.
 thread_local HandshakeGuard* serving = nullptr;
 
-uint64_t KeyOf(uint32_t address, uint16_t port) { return (uint64_t(address) << 16) | port; }
-
 }  // namespace
 
 void HandshakeGuard::Install(ENetHost* host) { host->intercept = &HandshakeGuard::Intercept; }
@@ -45,22 +43,21 @@ int HandshakeGuard::Inspect(ENetHost* host) {
   const uint32_t address = host->receivedAddress.host;
   const uint16_t port = host->receivedAddress.port;
   // A resent connect of a handshake under way: ENet knows it and answers it again.
-  if (byKey.contains(KeyOf(address, port))) return 0;
-  if (limits.handshakes == 0 || perAddress[address] >= limits.handshakesPerAddress) {
+  if (byKey.contains(Key{address, port, command->connect.connectID})) return 0;
+  // Turned away here a connect costs next to nothing, so a wave is read off the socket at once
+  // and the replies of honest players are not queued behind it. Pushing out older handshakes
+  // instead would cost ENet a walk over every peer per forged connect.
+  if (order.size() >= limits.handshakes || perAddress[address] >= limits.handshakesPerAddress) {
     if (perAddress[address] == 0) perAddress.erase(address);
     ++refused;
     return 1;
-  }
-  if (order.size() >= limits.handshakes) {
-    DropOldest(host);
-    ++evicted;
   }
   Track(address, port, command->connect.connectID, now);
   return 0;
 }
 
 void HandshakeGuard::Track(uint32_t address, uint16_t port, uint32_t connectId, uint32_t nowMs) {
-  order.push_back(Handshake{KeyOf(address, port), connectId, nowMs});
+  order.push_back(Handshake{Key{address, port, connectId}, nowMs});
   byKey[order.back().key] = std::prev(order.end());
   ++perAddress[address];
 }
@@ -74,14 +71,13 @@ void HandshakeGuard::Expire(ENetHost* host) {
 
 void HandshakeGuard::DropOldest(ENetHost* host) {
   const Handshake oldest = order.front();
-  const auto address = uint32_t(oldest.key >> 16);
-  const auto port = uint16_t(oldest.key & 0xFFFF);
+  const auto [address, port, connectId] = oldest.key;
   // ENet may have given it no slot (the table was full); otherwise the slot is freed without a
   // word to the address, which a forger does not own.
   for (size_t i = 0; i < host->peerCount; ++i) {
     ENetPeer& peer = host->peers[i];
     if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer.address.host == address &&
-        peer.address.port == port && peer.connectID == oldest.connectId) {
+        peer.address.port == port && peer.connectID == connectId) {
       enet_peer_reset(&peer);
       break;
     }
@@ -94,7 +90,7 @@ void HandshakeGuard::DropOldest(ENetHost* host) {
 }
 
 void HandshakeGuard::Completed(const ENetPeer* peer) {
-  auto found = byKey.find(KeyOf(peer->address.host, peer->address.port));
+  auto found = byKey.find(Key{peer->address.host, peer->address.port, peer->connectID});
   if (found == byKey.end()) return;
   if (auto counted = perAddress.find(peer->address.host); counted != perAddress.end() && --counted->second == 0) {
     perAddress.erase(counted);

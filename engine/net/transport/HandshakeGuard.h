@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "net/transport/EnetLimits.h"
@@ -43,12 +45,12 @@ class HandshakeGuard {
 
   size_t Open() const { return order.size(); }
   uint64_t Refused() const { return refused; }
-  uint64_t Evicted() const { return evicted; }
 
  private:
+  // Address, port and the connect's id: one source may open several links.
+  using Key = std::tuple<uint32_t, uint16_t, uint32_t>;
   struct Handshake {
-    uint64_t key;  // address and port
-    uint32_t connectId;
+    Key key;
     uint32_t startedMs;
   };
 
@@ -61,10 +63,9 @@ class HandshakeGuard {
 
   EnetLimits limits;
   std::list<Handshake> order;  // oldest first
-  std::unordered_map<uint64_t, std::list<Handshake>::iterator> byKey;
+  std::map<Key, std::list<Handshake>::iterator> byKey;
   std::unordered_map<uint32_t, size_t> perAddress;
   uint64_t refused = 0;
-  uint64_t evicted = 0;
 };
 
 }  // namespace redline
