@@ -18,12 +18,12 @@ struct EnetLimits {
   size_t maxWaitingBytes = 256 * 1024;
   // Handshakes under way (a connect answered, its acknowledgement not yet back), in total and
   // from one address; a connect past either is ignored (its sender tries again), and each
-  // handshake is dropped after handshakeMilliseconds, far longer than a round trip. A wave of
-  // forged connects from spoofed addresses then holds a small table for half a second at a
-  // time rather than every slot for half a minute.
+  // handshake is dropped after handshakeMilliseconds: a slow mobile round trip, and a verify
+  // ENet resends once. A wave of forged connects from spoofed addresses then holds a small
+  // table for a second at a time rather than every slot for half a minute.
   size_t handshakes = 1024;
   size_t handshakesPerAddress = 8;
-  uint32_t handshakeMilliseconds = 500;
+  uint32_t handshakeMilliseconds = 1000;
 
   // A client host: it connects out and takes no connects at all.
   static EnetLimits Client() {
