@@ -2,6 +2,7 @@
 
 #include "GameOptions.h"
 #include "core/Device.h"
+#include "input/InputSystem.h"
 #include "render/gl/AdCard.h"
 #include "render/gl/GlError.h"
 #include "render/gl/GlRenderer.h"
@@ -29,6 +30,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameOptions& options, std::st
 
 void GameWindow::Attach(Device& device) {
   device.AddSystem(std::make_unique<SdlInputFeed>(*window_));
+  // Before any scene loads: the cars pick their controls for the device when they are made.
+  InputSystem::Of(device).SetTouchScreen(SdlInputFeed::TouchScreenPresent());
   try {
     device.AddSystem(std::make_unique<SdlAudioSystem>(device));
   } catch (const PlatformError& e) {

@@ -103,8 +103,8 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
     }
     step.x = static_cast<float>(*x);
     step.y = static_cast<float>(*y);
-  } else if (command == "key") {
-    step.kind = ScriptStep::Kind::Key;
+  } else if (command == "key" || command == "hold" || command == "release") {
+    step.kind = command == "key" ? ScriptStep::Kind::Key : command == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release;
     if (!one(command, "a key name")) return std::nullopt;
   } else if (command == "shot") {
     step.kind = ScriptStep::Kind::Shot;

@@ -19,9 +19,13 @@ struct ScriptStep {
                   // and its release in the next frame; click NAME: the same in the middle of
                   // the active UI element called NAME, wherever the layout put it
     Key,          // key NAME: a key (SDL's key name: W, Space, Return, Up) pressed and released
+    Hold,         // hold NAME: a key pressed and held down until its release
+    Release,      // release NAME: a held key let go
     Shot,         // shot FILE: save the next drawn frame as a PNG file
-    Locate,       // locate WORD: log where each active object tagged WORD is drawn, and the
-                  // screen rectangle of each active UI element named WORD
+    Locate,       // locate WORD: log where each active object tagged WORD is drawn (and, for
+                  // a body, where it is in the world, its heading and speed; for a powers car,
+                  // when it last fired a power), and the screen rectangle of each active UI
+                  // element named WORD
     Quit,         // quit: end the run with status 0
   };
   Kind kind = Kind::Quit;

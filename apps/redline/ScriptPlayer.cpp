@@ -10,6 +10,8 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "core/Transform.h"
+#include "driving/MultiplayerCarControllerWithPowers.h"
+#include "physics/RigidBody.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
 #include "ui/Label.h"
@@ -35,7 +37,8 @@ ScriptPlayer::ScriptPlayer(InputScript script, std::string source, Device& devic
 
 std::string ScriptPlayer::Check() const {
   for (const ScriptStep& s : script_.Steps())
-    if (s.kind == ScriptStep::Kind::Key && !window_.KnowsKey(s.argument))
+    if ((s.kind == ScriptStep::Kind::Key || s.kind == ScriptStep::Kind::Hold || s.kind == ScriptStep::Kind::Release) &&
+        !window_.KnowsKey(s.argument))
       return "script " + source_ + " line " + std::to_string(s.line) + ": unknown key " + s.argument;
   return {};
 }
@@ -91,6 +94,19 @@ void ScriptPlayer::Locate(const std::string& tag) {
     } else {
       line += " (no main camera)";
     }
+    if (const RigidBody* body = o->GetComponent<RigidBody>()) {
+      const Transform& t = o->GetTransform();
+      const Vector3 p = t.Position();
+      char state[128];
+      std::snprintf(state, sizeof state, ", world %.2f %.2f %.2f, heading %.1f, speed %.2f", p.x, p.y, p.z,
+                    t.EulerAngles().y, body->Velocity().Magnitude());
+      line += state;
+    }
+    if (const auto* powers = o->GetComponent<MultiplayerCarControllerWithPowers>()) {
+      char power[48];
+      std::snprintf(power, sizeof power, ", power at %.2f", powers->LastPowerTime());
+      line += power;
+    }
     device_.Logs().Info(line);
   }
   for (const ScreenRect* r : ElementsNamed(tag)) {
@@ -138,6 +154,11 @@ ScriptPlayer::State ScriptPlayer::BeforeFrame() {
         released_ = true;
         if (step.kind == ScriptStep::Kind::Click) window_.PushPointer(aim_.x, aim_.y, false);
         else window_.PushKey(step.argument, false);
+        Next();
+        return state_;
+      case ScriptStep::Kind::Hold:
+      case ScriptStep::Kind::Release:
+        window_.PushKey(step.argument, step.kind == ScriptStep::Kind::Hold);
         Next();
         return state_;
       case ScriptStep::Kind::Shot:

@@ -11,6 +11,20 @@ namespace redline {
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {}
 
+AudioClip::AudioClip(std::string name, int sampleRate, std::shared_ptr<PcmStream> stream)
+    : name_(std::move(name)), channels_(stream->Channels()), sampleRate_(sampleRate), stream_(std::move(stream)) {}
+
+AudioClip::~AudioClip() {
+  if (stream_) stream_->Abandon();
+}
+
+std::size_t AudioClip::Frames() const {
+  if (stream_) return stream_->Frames();
+  return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0;
+}
+
+std::size_t AudioClip::MemoryBytes() const { return stream_ ? stream_->MemoryBytes() : samples_.size() * sizeof(float); }
+
 float AudioClip::Length() const {
   return sampleRate_ > 0 ? static_cast<float>(static_cast<double>(Frames()) / sampleRate_) : 0.0f;
 }

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include <mpg123.h>
 #include <stb_vorbis.h>
+
+#include "audio/MpegStreamDecoder.h"
 
 namespace redline {
 
@@ -153,52 +154,10 @@ std::shared_ptr<AudioClip> AudioDecoder::DecodeOggVorbis(std::string_view b, con
 }
 
 std::shared_ptr<AudioClip> AudioDecoder::DecodeMpeg(std::string_view b, const std::string& name) {
-  int err = MPG123_OK;
-  mpg123_handle* mh = mpg123_new(nullptr, &err);
-  if (!mh) Fail(name, "MPEG decoder unavailable");
-  struct Closer {
-    mpg123_handle* h;
-    ~Closer() {
-      mpg123_close(h);
-      mpg123_delete(h);
-    }
-  } closer{mh};
-  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  // Signed 16-bit output is the one encoding every build of the library offers.
-  mpg123_format_none(mh);
-  const long* rates = nullptr;
-  std::size_t rateCount = 0;
-  mpg123_rates(&rates, &rateCount);
-  for (std::size_t i = 0; i < rateCount; ++i) mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  if (mpg123_open_feed(mh) != MPG123_OK) Fail(name, "MPEG decoder unavailable");
-  if (mpg123_feed(mh, reinterpret_cast<const unsigned char*>(b.data()), b.size()) != MPG123_OK)
-    Fail(name, mpg123_strerror(mh));
-
-  long rate = 0;
-  int channels = 0, encoding = 0;
-  std::vector<float> samples;
-  std::vector<unsigned char> buffer(16384);
-  for (;;) {
-    std::size_t done = 0;
-    const int r = mpg123_read(mh, buffer.data(), buffer.size(), &done);
-    if (r == MPG123_NEW_FORMAT) {
-      mpg123_getformat(mh, &rate, &channels, &encoding);
-      CheckChannelsAndRate(name, channels, rate);
-    }
-    const std::size_t n = done / 2;
-    for (std::size_t i = 0; i < n; ++i) {
-      std::int16_t s = 0;  // native byte order
-      std::memcpy(&s, &buffer[2 * i], sizeof s);
-      samples.push_back(static_cast<float>(s) / 32768.0f);
-    }
-    if (samples.size() > kMaxSamples) Fail(name, "too long");
-    if (r == MPG123_OK || r == MPG123_NEW_FORMAT) continue;
-    if (r == MPG123_NEED_MORE || r == MPG123_DONE) break;  // everything was fed at once
-    Fail(name, mpg123_strerror(mh));
+  MpegStreamDecoder decoder(std::make_shared<const std::string>(b), name);
+  while (decoder.Step(std::size_t{1} << 20)) {
   }
-  if (channels == 0 || samples.empty()) Fail(name, "no MPEG audio frames");
-  samples.resize(samples.size() / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels));
-  return std::make_shared<AudioClip>(name, channels, static_cast<int>(rate), std::move(samples));
+  return decoder.TakeClip();
 }
 
 }  // namespace redline

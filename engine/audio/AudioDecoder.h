@@ -18,7 +18,8 @@ class AudioDecodeError : public PlatformError {
 };
 
 // Turns encoded sound files into clips: WAV (8/16/24/32-bit PCM and 32-bit float), Ogg Vorbis
-// (stb_vorbis) and MPEG audio (libmpg123). Throws AudioDecodeError.
+// (stb_vorbis) and MPEG audio (libmpg123, to 16-bit samples: half the memory of floats).
+// Throws AudioDecodeError.
 struct AudioDecoder {
   // The format told by the first bytes (RIFF/WAVE, OggS, an ID3 tag or an MPEG frame sync).
   static AudioFormat Sniff(std::string_view bytes);

@@ -12,6 +12,7 @@ enum class NetworkReachability { NotReachable, ViaCarrierData, ViaLocalArea };
 class Application {
  public:
   using UrlOpener = std::function<void(const std::string& url)>;
+  using ReachabilityCheck = std::function<NetworkReachability()>;
 
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -23,8 +24,12 @@ class Application {
   // Tests and headless runs replace the browser; the URL is still recorded.
   void SetUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
 
-  NetworkReachability Reachability() const { return reachability_; }
+  // The network link as it is at the moment of asking: the installed check is asked each
+  // time, so a caller never acts on an old answer. Without a check, the value last set.
+  NetworkReachability Reachability() const { return reachabilityCheck_ ? reachabilityCheck_() : reachability_; }
   void SetReachability(NetworkReachability r) { reachability_ = r; }
+  void SetReachabilityCheck(ReachabilityCheck check) { reachabilityCheck_ = std::move(check); }
+  bool HasReachabilityCheck() const { return static_cast<bool>(reachabilityCheck_); }
 
   bool IsPaused() const { return paused_; }
 
@@ -36,6 +41,7 @@ class Application {
   bool quitRequested_ = false;
   bool paused_ = false;
   NetworkReachability reachability_ = NetworkReachability::ViaLocalArea;
+  ReachabilityCheck reachabilityCheck_;
   std::vector<std::string> openedUrls_;
   UrlOpener opener_;
 };

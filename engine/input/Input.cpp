@@ -18,6 +18,7 @@ bool Input::GetKeyDown(KeyCode key) { return Current().KeyPressed(key); }
 bool Input::GetKeyUp(KeyCode key) { return Current().KeyReleased(key); }
 int Input::TouchCount() { return Current().TouchCount(); }
 Vector2 Input::MousePosition() { return Current().MousePosition(); }
+bool Input::HasTouchScreen() { return Current().HasTouchScreen(); }
 
 Touch Input::GetTouch(int index) {
   const auto& touches = Current().Touches();

@@ -19,6 +19,7 @@ struct Input {
   // The i-th touch of this frame; throws PlatformError when out of range.
   static Touch GetTouch(int index);
   static Vector2 MousePosition();
+  static bool HasTouchScreen();
 };
 
 }  // namespace redline

@@ -39,6 +39,10 @@ class InputSystem : public DeviceSystem {
   void TypeText(std::string utf8);
   // Adds an axis or replaces the one of the same name.
   void SetAxis(AxisSettings settings);
+  // Whether the device has a screen that takes touches. A device is taken for a phone until
+  // the window backend, which can ask the system, says otherwise.
+  void SetTouchScreen(bool present) { touchScreen_ = present; }
+  bool HasTouchScreen() const { return touchScreen_; }
 
   // This frame's state.
   bool Key(KeyCode key) const { return held_[Index(key)]; }
@@ -84,6 +88,7 @@ class InputSystem : public DeviceSystem {
   Vector2 pendingMouse_;
   std::string typed_;
   std::string pendingText_;
+  bool touchScreen_ = true;
 };
 
 }  // namespace redline

@@ -1,5 +1,6 @@
 #include "media/CurlTransport.h"
 
+#include <chrono>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -12,6 +13,10 @@ struct CurlTransport::Transfer {
   std::string body;
   std::size_t maxBytes = 0;
   bool tooLarge = false;
+  int stallSeconds = 0;
+  bool stalled = false;
+  curl_off_t received = -1;  // header and body bytes seen at the last progress call
+  std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
   char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -26,6 +31,20 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   }
   t->body.append(data, n);
   return n;
+}
+
+// libcurl calls this about once a second even while nothing arrives.
+int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t) {
+  auto* t = static_cast<CurlTransport::Transfer*>(user);
+  const auto now = std::chrono::steady_clock::now();
+  if (downloaded != t->received) {
+    t->received = downloaded;
+    t->lastByte = now;
+    return 0;
+  }
+  if (now - t->lastByte < std::chrono::seconds(t->stallSeconds)) return 0;
+  t->stalled = true;
+  return 1;  // aborts the transfer
 }
 
 std::string TooLargeText(std::size_t limit) {
@@ -53,6 +72,7 @@ void CurlTransport::Start(const HttpTransfer& transfer) {
   auto t = std::make_unique<Transfer>();
   t->id = transfer.id;
   t->maxBytes = transfer.limits.maxBytes;
+  t->stallSeconds = transfer.limits.stallSeconds;
   CURL* e = curl_easy_init();
   t->easy = e;
   curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
@@ -62,7 +82,9 @@ void CurlTransport::Start(const HttpTransfer& transfer) {
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(transfer.limits.maxRedirects));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.limits.timeoutSeconds) * 1000L);
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.limits.connectTimeoutSeconds) * 1000L);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limits.maxBytes));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -109,6 +131,8 @@ std::vector<TransportResult> CurlTransport::Poll() {
       r.body = std::move(t->body);
     } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       r.error = TooLargeText(t->maxBytes);
+    } else if (t->stalled) {
+      r.error = "Download stalled: nothing received for " + std::to_string(t->stallSeconds) + " s";
     } else {
       r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
     }

@@ -9,7 +9,8 @@ namespace redline {
 
 // HTTP and HTTPS through libcurl's multi interface: no threads of ours, each Poll runs the
 // transfers as far as they can go without waiting. Certificates and host names are checked;
-// only http and https are allowed, also for redirects; the limits bound redirects, size and time.
+// only http and https are allowed, also for redirects; the limits bound redirects, size, the
+// connection's time and how long the transfer may go without a byte.
 class CurlTransport : public HttpTransport {
  public:
   CurlTransport();

@@ -20,11 +20,12 @@ void DownloadState::Finish(bool ok, std::string errorText) {
 }  // namespace detail
 
 namespace {
-std::shared_ptr<detail::DownloadState> NewState(std::string url, DownloadKind kind, AudioFormat format) {
+std::shared_ptr<detail::DownloadState> NewState(std::string url, DownloadKind kind, AudioFormat format, std::size_t maxBytes) {
   auto s = std::make_shared<detail::DownloadState>();
   s->url = std::move(url);
   s->kind = kind;
   s->audioFormat = format;
+  s->limits.maxBytes = maxBytes;
   return s;
 }
 
@@ -35,12 +36,14 @@ bool IsWebUrl(const std::string& url) {
 }
 }  // namespace
 
-DownloadRequest DownloadRequest::ForBytes(std::string url) { return DownloadRequest(NewState(std::move(url), DownloadKind::Bytes, {})); }
+DownloadRequest DownloadRequest::ForBytes(std::string url) {
+  return DownloadRequest(NewState(std::move(url), DownloadKind::Bytes, {}, kMaxBytes));
+}
 DownloadRequest DownloadRequest::ForTexture(std::string url) {
-  return DownloadRequest(NewState(std::move(url), DownloadKind::Texture, {}));
+  return DownloadRequest(NewState(std::move(url), DownloadKind::Texture, {}, kMaxTextureBytes));
 }
 DownloadRequest DownloadRequest::ForAudioClip(std::string url, AudioFormat format) {
-  return DownloadRequest(NewState(std::move(url), DownloadKind::AudioClip, format));
+  return DownloadRequest(NewState(std::move(url), DownloadKind::AudioClip, format, kMaxAudioBytes));
 }
 
 DownloadRequest& DownloadRequest::operator=(DownloadRequest&& other) noexcept {

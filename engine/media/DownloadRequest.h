@@ -6,6 +6,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioDecoder.h"
 #include "core/Task.h"
+#include "media/AudioDecodeWorker.h"
 #include "media/HttpTransport.h"
 #include "render/Texture.h"
 
@@ -32,6 +33,7 @@ struct DownloadState {
   std::string error;
   std::shared_ptr<Texture> texture;
   std::shared_ptr<AudioClip> clip;
+  std::shared_ptr<AudioDecodeWorker::Job> decoding;  // a sound being decoded
   std::unique_ptr<TaskCompletionSource<void>> completion;
   Task<void> task;
 
@@ -46,8 +48,15 @@ struct DownloadState {
 // Success is a 2xx status and, for pictures and sounds, a successful decode. The task never
 // fails: the outcome is read from the request. Completion arrives on the main thread at the
 // task step of a later frame. Dropping the request (or Dispose) aborts it if in flight.
+// Sounds decode off the main thread: an MPEG track completes as soon as its first part is
+// decoded, and its clip goes on filling while it plays. Each kind starts with a size cap that
+// fits it (kMaxBytes, kMaxTextureBytes, kMaxAudioBytes); a caller states its own in Limits.
 class DownloadRequest {
  public:
+  static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+  static constexpr std::size_t kMaxTextureBytes = std::size_t{16} << 20;
+  static constexpr std::size_t kMaxAudioBytes = std::size_t{48} << 20;  // 20 minutes at 320 kbit/s
+
   static DownloadRequest ForBytes(std::string url);
   static DownloadRequest ForTexture(std::string url);
   static DownloadRequest ForAudioClip(std::string url, AudioFormat format = AudioFormat::Unknown);
@@ -71,6 +80,7 @@ class DownloadRequest {
   // Why it failed: the transport's text, "HTTP error 404", a decode failure, "Request aborted".
   const std::string& Error() const { return state_->error; }
   long Status() const { return state_->status; }
+  // The bytes of a ForBytes download; pictures and sounds keep only what they decode to.
   const std::string& Body() const { return state_->body; }
   const std::shared_ptr<Texture>& DownloadedTexture() const { return state_->texture; }
   const std::shared_ptr<AudioClip>& Clip() const { return state_->clip; }

@@ -22,29 +22,59 @@ void DownloadSystem::Begin(const std::shared_ptr<detail::DownloadState>& state) 
 
 void DownloadSystem::Abort(detail::DownloadState& state) {
   if (inFlight_.erase(state.id) > 0) transport_->Cancel(state.id);
+  if (decoding_.erase(state.id) > 0) state.decoding->Cancel();
+  state.decoding.reset();
   state.system = nullptr;
 }
 
 void DownloadSystem::Pump(Device&) {
-  for (const TransportResult& r : transport_->Poll()) {
+  for (TransportResult& r : transport_->Poll()) {
     auto it = inFlight_.find(r.id);
     if (it == inFlight_.end()) continue;  // aborted meanwhile
     auto state = it->second;
     inFlight_.erase(it);
-    Finish(*state, r);
+    Finish(state, r);
+  }
+  PollDecoding();
+}
+
+void DownloadSystem::PollDecoding() {
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    detail::DownloadState& s = *it->second;
+    const auto state = s.decoding->Current();
+    if (state == AudioDecodeWorker::Job::State::Decoding) {
+      ++it;
+      continue;
+    }
+    const auto keep = it->second;
+    it = decoding_.erase(it);
+    if (state == AudioDecodeWorker::Job::State::Playable) {
+      s.clip = s.decoding->TakeClip();
+      s.decoding.reset();
+      s.Finish(true, {});
+    } else {
+      const std::string error = s.decoding->Error();
+      s.decoding.reset();
+      s.Finish(false, error);
+    }
   }
 }
 
-void DownloadSystem::Finish(detail::DownloadState& s, const TransportResult& r) {
+void DownloadSystem::Finish(const std::shared_ptr<detail::DownloadState>& state, TransportResult& r) {
+  detail::DownloadState& s = *state;
   s.status = r.status;
   if (!r.error.empty()) return s.Finish(false, r.error);
   if (r.status < 200 || r.status > 299) return s.Finish(false, "HTTP error " + std::to_string(r.status));
-  s.body = r.body;
+  if (s.kind == DownloadKind::AudioClip) {
+    if (!decoder_) decoder_ = std::make_unique<AudioDecodeWorker>();
+    s.decoding = decoder_->Start(std::make_shared<const std::string>(std::move(r.body)), s.audioFormat, s.url);
+    decoding_[s.id] = state;  // still this system's to abort
+    return;
+  }
   try {
-    if (s.kind == DownloadKind::Texture) s.texture = Texture::Decode(s.body, s.url);
-    if (s.kind == DownloadKind::AudioClip) s.clip = AudioDecoder::Decode(s.body, s.audioFormat, s.url);
+    if (s.kind == DownloadKind::Texture) s.texture = Texture::Decode(r.body, s.url);
+    else s.body = std::move(r.body);
   } catch (const PlatformError& e) {
-    s.body.clear();
     return s.Finish(false, e.what());
   }
   s.Finish(true, {});
@@ -57,6 +87,13 @@ void DownloadSystem::AbortAll(const char* why) {
   inFlight_.clear();
   for (auto& [id, s] : all) {
     transport_->Cancel(id);
+    s->Finish(false, why);
+  }
+  auto decoding = std::move(decoding_);
+  decoding_.clear();
+  for (auto& [id, s] : decoding) {
+    s->decoding->Cancel();
+    s->decoding.reset();
     s->Finish(false, why);
   }
 }

@@ -6,10 +6,11 @@
 
 namespace redline {
 
-// What a download may cost at most.
+// What a download may cost at most. The whole transfer has no time limit: a large file over a
+// slow link takes as long as it takes while bytes keep coming; one that stops sending fails.
 struct DownloadLimits {
-  std::size_t maxBytes = std::size_t{64} << 20;  // body after content decoding
-  int timeoutSeconds = 60;                       // the whole transfer
+  std::size_t maxBytes = std::size_t{16} << 20;  // body after content decoding
+  int stallSeconds = 30;                         // fails when no byte arrives for this long
   int connectTimeoutSeconds = 15;
   int maxRedirects = 5;
 };

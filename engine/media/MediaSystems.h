@@ -2,32 +2,26 @@
 
 #include <memory>
 
+#include "core/Application.h"
 #include "media/DownloadSystem.h"
 #include "media/HttpTransport.h"
-#include "media/ReachabilityMonitor.h"
 
 namespace redline {
 
 class Device;
 
 // How a device's media systems are made; the defaults are the real ones (libcurl, the
-// operating system's routes).
+// operating system's interfaces).
 struct MediaOptions {
   std::unique_ptr<HttpTransport> transport;
-  ReachabilityMonitor::Check reachability;
-  double reachabilityIntervalSeconds = 2.0;
+  Application::ReachabilityCheck reachability;
 };
 
-// Puts downloads and the reachability monitor on a device in one call, as every executable
-// and most tests want. A system the device already has is kept, not doubled.
+// Puts downloads on a device and gives its application the network link check, in one call,
+// as every executable and most tests want. What the device already has is kept, not doubled.
 class MediaSystems {
  public:
-  struct Added {
-    DownloadSystem& downloads;
-    ReachabilityMonitor& reachability;
-  };
-
-  static Added AddTo(Device& device, MediaOptions options = {});
+  static DownloadSystem& AddTo(Device& device, MediaOptions options = {});
 };
 
 }  // namespace redline

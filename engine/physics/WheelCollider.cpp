@@ -54,9 +54,12 @@ std::unique_ptr<btCollisionShape> WheelCollider::BuildShape(bool) const {
 void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
   const float r = std::max(radius, 1e-3f);
   const float inertia = std::max(0.5f * mass * r * r, 1e-4f);
-  // Motor first, then the brake, which can stop the spin but never turn it round.
+  // Motor first, then the brake, which can stop the spin but never turn it round. What the
+  // brake has not spent against the motor holds the wheel against the road's torque below.
   spinSpeed_ += motorTorque_ / inertia * dt;
+  const float unbraked = spinSpeed_;
   spinSpeed_ = MathUtil::MoveTowards(spinSpeed_, 0.0f, brakeTorque_ / inertia * dt);
+  const float brakeLeft = brakeTorque_ / inertia * dt - std::abs(unbraked - spinSpeed_);
 
   RigidBody* car = AttachedBody();
   const Transform& t = GetTransform();
@@ -67,6 +70,8 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
   grounded_ = car && car->inWorld_ && world.CastWheelRay(hard, hard - up * (suspensionDistance + r), car, ground);
   if (!grounded_) {
     suspensionLength_ = suspensionDistance;
+    // In the air the tread keeps to the car's own speed, so a landing gives no kick.
+    if (car && car->inWorld_) LimitOverspin(Vector3::Dot(car->PointVelocity(hard), rotation * Vector3::Forward()), r);
   } else {
     suspensionLength_ = std::clamp(ground.distance - r, 0.0f, suspensionDistance);
   }
@@ -75,20 +80,26 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
     const int wheels = std::max(1, car->wheelCount_);
     const float sprung = car->Mass() / static_cast<float>(wheels);
     const Vector3 p = ground.point;
+    const Vector3 n = ground.normal;
     const Vector3 groundVelocity = ground.body ? ground.body->PointVelocity(p) : Vector3::Zero();
     const Vector3 vr = car->PointVelocity(p) - groundVelocity;
 
     // Suspension: carries the sprung mass at the target position, spring and damper around it.
-    // The damper is capped where it would turn the compression speed round in one step.
+    // The damper reads how fast the ray's length to the ground shrinks: the hard point's speed
+    // towards the ground plane and the ray tilting, never the car's speed along the plane
+    // (which a pitched body's up axis would otherwise pick up). The damper is capped where it
+    // would turn the compression speed round in one step.
     const float compression = suspensionDistance - suspensionLength_;
-    const float compressionSpeed = -Vector3::Dot(vr, up);
+    const float rayAcross = std::max(Vector3::Dot(up, n), 0.1f);
+    const Vector3 hardVelocity = car->PointVelocity(hard) - groundVelocity;
+    const float tilting = Vector3::Dot(Vector3::Cross(car->AngularVelocity(), up), n);
+    const float compressionSpeed = (Vector3::Dot(hardVelocity, n) - ground.distance * tilting) / -rayAcross;
     const float damping = std::min(damper, sprung / dt);
     const float load = std::max(0.0f, sprung * -Vector3::Dot(world.Gravity(), up) +
                                           spring * (compression - targetPosition * suspensionDistance) +
                                           damping * compressionSpeed);
 
     // Tyre frame on the ground plane.
-    const Vector3 n = ground.normal;
     const Vector3 heading = rotation * (Quaternion::AngleAxis(steerAngle_, Vector3::Up()) * Vector3::Forward());
     const Vector3 forward = (heading - n * Vector3::Dot(heading, n)).Normalized();
     float longForce = 0.0f;
@@ -104,6 +115,7 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
 
       // Longitudinal: from the slip between the tread and the ground, never more than what
       // brings the slip to zero within the step (wheel and car together).
+      if (motorTorque_ == 0.0f) LimitOverspin(vLong, r);
       const float slip = spinSpeed_ * r - vLong;
       const float ratio = std::abs(slip) / std::max(std::abs(vLong), kMinSlipSpeed);
       const float longCap = forwardFriction * load * std::min(1.0f, ratio / kPeakSlipRatio);
@@ -128,6 +140,8 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
         }
       }
       spinSpeed_ -= longForce * r / inertia * dt;
+      spinSpeed_ = MathUtil::MoveTowards(spinSpeed_, 0.0f, brakeLeft);
+      if (motorTorque_ != 0.0f) LimitOverspin(vLong, r);
     }
     const Vector3 force = up * load + forward * longForce + side * latForce;
     rb.applyForce(ToBt(force), ToBt(p) - rb.getCenterOfMassPosition());
@@ -137,6 +151,17 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
     }
   }
   spinAngle_ = MathUtil::Repeat(spinAngle_ + spinSpeed_ * dt * MathUtil::Rad2Deg, 360.0f);
+}
+
+void WheelCollider::LimitOverspin(float roadSpeed, float r) {
+  // The tyre gives its full grip from the peak slip on, so a motor pushing the tread further
+  // only heats the tyre: what it would add to the spin is lost, not stored for later. An
+  // undriven tread never runs ahead of the road at all, so letting go of the throttle never
+  // speeds the car up.
+  const bool driven = motorTorque_ != 0.0f;
+  const float direction = MathUtil::Sign(driven ? motorTorque_ : roadSpeed);
+  const float limit = driven ? kPeakSlipRatio * std::max(std::abs(roadSpeed), kMinSlipSpeed) : 0.0f;
+  if ((spinSpeed_ * r - roadSpeed) * direction > limit) spinSpeed_ = (roadSpeed + direction * limit) / r;
 }
 
 }  // namespace redline

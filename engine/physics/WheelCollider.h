@@ -12,10 +12,14 @@ class PhysicsWorld;
 // persist and are read once per physics step, so only the last write before a step counts.
 //
 // Each step: a ray from the hard point (object position plus center) along local down finds
-// the ground (the own body, triggers and other wheels ignored); a spring-damper gives the load;
-// the spin integrates motor and brake with the wheel's inertia; longitudinal force from the
-// slip ratio and lateral force from the slip angle, capped together by a friction circle,
-// act at the contact point, with the reaction on a dynamic ground body. Grip is relative to
+// the ground (the own body, triggers and other wheels ignored); a spring-damper gives the load,
+// its damper from the rate at which the suspension length changes against the ground; the spin
+// integrates motor and brake with the wheel's inertia; longitudinal force from the slip ratio
+// and lateral force from the slip angle, capped together by a friction circle, act at the
+// contact point and react on the spin (which the brake holds against them), with the reaction
+// on a dynamic ground body. Torque beyond what the tyre passes to the road is lost as slip: a
+// driven tread never runs more than the peak slip ahead of the road and an undriven one never
+// ahead of it, so no spin is stored to push the car later. Grip is relative to
 // the ground's own motion, so moving lifts carry the car.
 // For queries the wheel is a sphere of its radius at its centre, a collider of the car.
 class WheelCollider : public Collider {
@@ -72,6 +76,9 @@ class WheelCollider : public Collider {
   friend class PhysicsWorld;
   // One step of suspension and tyre forces, before the world steps.
   void Simulate(PhysicsWorld& world, float dt);
+  // Keeps a driven tread within the peak slip of the road speed under it, an undriven one
+  // from running ahead of it.
+  void LimitOverspin(float roadSpeed, float r);
 
   float motorTorque_ = 0.0f;
   float brakeTorque_ = 0.0f;

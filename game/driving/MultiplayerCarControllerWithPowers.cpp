@@ -7,6 +7,7 @@
 #include "core/Time.h"
 #include "core/math/MathUtil.h"
 #include "driving/CarWheelFields.h"
+#include "driving/ControlMode.h"
 #include "driving/PressEvents.h"
 #include "driving/WheelMeshPose.h"
 #include "input/Input.h"
@@ -64,8 +65,11 @@ void MultiplayerCarControllerWithPowers::OnCreated() {
   pv_ = Ref<NetworkView>::FromRaw(GetComponent<NetworkView>());
   if (RigidBody* rb = rb_.Get()) rb->SetCenterOfMass({0.0f, -0.6f, 0.0f});
 
+  // The device decides the controls; the field then says which ones this copy uses.
+  useMobileControls = ControlMode::UsesOnScreenButtons(useMobileControls);
   const bool mine = IsOwnedHere();
-  if (SceneObject* canvas = playerCanvas.Get()) canvas->SetActive(mine);
+  // The canvas holds only the on-screen controls: a keyboard player has no use for it.
+  if (SceneObject* canvas = playerCanvas.Get()) canvas->SetActive(mine && useMobileControls);
   if (!mine || !useMobileControls) return;
 
   // Hold buttons overwrite the input; they do not count presses.

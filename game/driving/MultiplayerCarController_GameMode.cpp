@@ -9,6 +9,7 @@
 #include "core/Transform.h"
 #include "core/math/MathUtil.h"
 #include "driving/CarWheelFields.h"
+#include "driving/ControlMode.h"
 #include "driving/PressEvents.h"
 #include "driving/WheelMeshPose.h"
 #include "input/Input.h"
@@ -94,6 +95,8 @@ void MultiplayerCarController_GameMode::OnFirstFrame() {
   const bool mine = IsOwnedHere();
   if (Camera* camera = Object().GetComponentInChildren<Camera>(true)) camera->Object().SetActive(mine);
 
+  // The device decides the controls; the field then says which ones this copy uses.
+  useMobileControls = ControlMode::UsesOnScreenButtons(useMobileControls);
   if (useMobileControls) SetupMobileButtons();
   startPosition_ = GetTransform().Position();
 }

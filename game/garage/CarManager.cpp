@@ -5,9 +5,11 @@
 #include "core/Device.h"
 #include "core/LogSink.h"
 #include "core/Objects.h"
+#include "core/Time.h"
 #include "core/math/Rounding.h"
 #include "core/math/SaturatingArithmetic.h"
 #include "core/prefs/LocalPreferences.h"
+#include "core/text/Culture.h"
 #include "core/text/DateTime.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/NumberParser.h"
@@ -28,9 +30,15 @@ struct CarManagerStatics {
 constexpr std::int64_t kOleEpochMilliseconds = 59'926'435'200'000;  // 1899-12-30 in DateTime ms
 constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 constexpr std::int64_t kRentalMilliseconds = 30 * 60 * 1000;
-// Slack for the 15-digit text of a rental end, which may read back a few microseconds later.
-constexpr std::int64_t kRentalTextSlackMilliseconds = 1000;
+// A rental end may lie this far beyond 30 minutes from now: device clocks step back and a
+// copy may come from a device whose clock runs ahead (a time zone set wrongly is hours). A
+// decimal comma misread as a group separator lands years ahead and is still caught.
+constexpr std::int64_t kClockSkewMilliseconds = 24LL * 60 * 60 * 1000;
 constexpr std::int32_t kResetBalance = 100;
+// How long start-up waits for a returning player's cached session to resume.
+constexpr float kResumeWaitSeconds = 5.0f;
+// After a failed load of a newly signed-in player's copy, the next try.
+constexpr double kSwitchRetrySeconds = 5.0;
 
 }  // namespace
 
@@ -64,8 +72,15 @@ void CarManager::OnCreated() {
   }
   instance = Self<CarManager>();
   Objects::KeepAcrossLoads(Object());
-  // Nothing waits for this; a failure (services not initialised) is reported as unhandled.
-  if (!PlayerServices::Current().IsSignedIn()) RunTask(SignInForCloud());
+  // Only a returning player's start-up waits for this, and only briefly; a failure (services
+  // not initialised) is reported as unhandled.
+  PlayerServices& services = PlayerServices::Current();
+  // The store was last written for the cached session's player.
+  collectionPlayer = services.CachedPlayerId();
+  if (!services.IsSignedIn()) {
+    signIn = SignInForCloud();
+    RunTask(signIn);
+  }
 }
 
 Task<void> CarManager::SignInForCloud() {
@@ -73,14 +88,22 @@ Task<void> CarManager::SignInForCloud() {
   Log::Info("☁️ Signed in anonymously for Cloud Save");
 }
 
-void CarManager::OnFirstFrame() { RunTask(StartUp()); }
+void CarManager::OnFirstFrame() { StartRoutine(StartUp()); }
 
-Task<void> CarManager::StartUp() {
-  co_await LoadCloudData();
+Routine CarManager::StartUp() {
+  if (signIn.Valid() && !signIn.IsDone() && !collectionPlayer.empty()) {
+    // A returning run: the load must go to the resumed player, or the cloud copy is never read.
+    const float until = Time::RealTime() + kResumeWaitSeconds;
+    co_await WaitUntil{[this, until] { return signIn.IsDone() || Time::RealTime() >= until; }};
+  }
+  Task<void> load = LoadCloudData();
+  co_await load;
   Initialize();
 }
 
 Task<void> CarManager::LoadCloudData() {
+  // A player signed in at the load owns the collection, even when the load fails.
+  if (PlayerServices::Current().IsSignedIn()) collectionPlayer = PlayerServices::Current().PlayerId();
   CloudTexts entries;
   try {
     entries = co_await PlayerServices::Current().LoadAllEntries();
@@ -97,7 +120,8 @@ Task<void> CarManager::LoadCloudData() {
 }
 
 std::optional<std::string> CarManager::ApplyCloudEntries(const CloudTexts& entries) {
-  const Culture& culture = GetDevice().CurrentCulture();
+  // The backend speaks invariant numbers, whatever this device's culture.
+  const Culture& culture = Culture::Invariant();
   auto text = [&](const char* key) -> const std::string* {
     auto found = entries.find(key);
     return found == entries.end() ? nullptr : &found->second;
@@ -118,6 +142,52 @@ std::optional<std::string> CarManager::ApplyCloudEntries(const CloudTexts& entri
   if (auto* value = text(UnlockedKey)) unlockedCarNames = CarSaveFormat::ParseUnlocked(*value);
   if (auto* value = text(AdUnlockKey)) adUnlockedCars = CarSaveFormat::ParseRentals(*value, culture, LatestRentalEnd());
   return std::nullopt;
+}
+
+void CarManager::OnFrame() {
+  if (!isReady || switching) return;
+  if (!SwitchDue() || Time::RealTimeDouble() < nextSwitchTry) return;
+  const std::string& player = PlayerServices::Current().PlayerId();
+  RunTask(SwitchToPlayer(player));
+}
+
+Task<void> CarManager::SwitchToPlayer(std::string player) {
+  switching = true;
+  PlayerServices& services = PlayerServices::Current();
+  std::optional<CloudTexts> entries;
+  try {
+    entries = co_await services.LoadAllEntries();
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("⚠️ Cloud Load failed: ") + failure.what());
+  }
+  switching = false;
+  if (!entries || services.PlayerId() != player) {
+    // Nothing reaches that player until their copy is read, and changes keep waiting to be
+    // made on it; OnFrame tries again.
+    nextSwitchTry = Time::RealTimeDouble() + kSwitchRetrySeconds;
+    co_return;
+  }
+  // The account's values win over this device's; a broken entry ends the taking there.
+  if (auto failure = ApplyCloudEntries(*entries)) {
+    Log::Warning("⚠️ Cloud Load failed: " + *failure);
+  } else {
+    Log::Info("☁️ Loaded CarManager data from Cloud!");
+  }
+  collectionPlayer = player;
+  cloudSaveHeld = false;
+  SelectFallbackIfNone();
+  SaveData();
+  ReplayDeferredChanges();
+}
+
+bool CarManager::SwitchDue() const {
+  const std::string& player = PlayerServices::Current().PlayerId();
+  return !player.empty() && player != collectionPlayer;
+}
+
+bool CarManager::CloudIsOurs() const {
+  const std::string& player = PlayerServices::Current().PlayerId();
+  return !switching && (player.empty() || player == collectionPlayer);
 }
 
 void CarManager::LoadData() {
@@ -144,18 +214,26 @@ void CarManager::Initialize() {
     prefs.SetInt(FirstTimeKey, 1);
     SaveData();
   }
-  if (!selectedCar && fallback) {
-    selectedCar = fallback;
-    if (!Usable(fallback, true)) Unlock(fallback);
-    prefs.SetString(SelectedKey, fallback->carName);
-    SaveData();
-  }
+  SelectFallbackIfNone();
   isReady = true;
+  ReplayDeferredChanges();
+  OnReady().Raise();
+  OnCoinsChanged().Raise(coins);
+}
+
+void CarManager::SelectFallbackIfNone() {
+  const AssetRef<CarData> fallback = FirstRunCar();
+  if (selectedCar || !fallback) return;
+  selectedCar = fallback;
+  if (!Usable(fallback, true)) Unlock(fallback);
+  GetDevice().Preferences().SetString(SelectedKey, fallback->carName);
+  SaveData();
+}
+
+void CarManager::ReplayDeferredChanges() {
   auto early = std::move(earlyChanges);
   earlyChanges.clear();
   for (auto& change : early) change();
-  OnReady().Raise();
-  OnCoinsChanged().Raise(coins);
 }
 
 // --- saving ----------------------------------------------------------------------------------
@@ -173,6 +251,10 @@ void CarManager::SaveData() {
 }
 
 void CarManager::SaveToCloud() {
+  if (!CloudIsOurs()) {
+    cloudSaveHeld = true;  // sent once the new player's copy has been taken
+    return;
+  }
   if (cloudSaveRunning) {
     cloudSaveAgain = true;  // sent with the values of that moment once the write ends
     return;
@@ -184,6 +266,10 @@ Task<void> CarManager::CloudSaveLoop() {
   cloudSaveRunning = true;
   do {
     cloudSaveAgain = false;
+    if (!CloudIsOurs()) {
+      cloudSaveHeld = true;
+      break;
+    }
     try {
       co_await PlayerServices::Current().SaveEntries(CloudSnapshot());
       Log::Info("💾 Saved CarManager data to Cloud!");
@@ -200,34 +286,46 @@ CloudEntries CarManager::CloudSnapshot() const {
   entries[CoinBonusKey] = coinBonusPercent;
   entries[SelectedKey] = selectedCar ? selectedCar->carName : std::string();
   entries[UnlockedKey] = CarSaveFormat::JoinUnlocked(unlockedCarNames);
-  entries[AdUnlockKey] = CarSaveFormat::JoinRentals(adUnlockedCars, GetDevice().CurrentCulture());
+  entries[AdUnlockKey] = CarSaveFormat::JoinRentals(adUnlockedCars, Culture::Invariant());
   return entries;
 }
 
 // --- operations ------------------------------------------------------------------------------
 
 bool CarManager::Deferred(std::function<void()> change) {
-  if (isReady) return false;
+  if (isReady && !switching && !SwitchDue()) return false;
   earlyChanges.push_back(std::move(change));
   return true;
 }
 
-void CarManager::AddCoins(std::int32_t amount) {
-  if (Deferred([this, amount] { AddCoins(amount); })) return;
-  AddMultiplied(amount, true);
+void CarManager::AddCoins(std::int32_t amount) { ClaimCoins(amount, {}); }
+
+void CarManager::AddCoinsFromQuest(std::int32_t amount) { ClaimQuestCoins(amount, {}); }
+
+void CarManager::ClaimCoins(std::int32_t amount, ClaimRecord record) {
+  if (Deferred([this, amount, record] { ClaimCoins(amount, record); })) return;
+  AddMultiplied(amount, true, record);
 }
 
-void CarManager::AddCoinsFromQuest(std::int32_t amount) {
-  if (Deferred([this, amount] { AddCoinsFromQuest(amount); })) return;
-  AddMultiplied(amount, false);
+void CarManager::ClaimQuestCoins(std::int32_t amount, ClaimRecord record) {
+  if (Deferred([this, amount, record] { ClaimQuestCoins(amount, record); })) return;
+  AddMultiplied(amount, false, record);
 }
 
-void CarManager::AddMultiplied(std::int32_t amount, bool grow) {
-  if (amount <= 0) return;
+void CarManager::AddMultiplied(std::int32_t amount, bool grow, const ClaimRecord& record) {
+  LocalPreferences& prefs = GetDevice().Preferences();
+  if (amount <= 0) {
+    if (record) {
+      record(prefs);
+      prefs.Save();
+    }
+    return;
+  }
   const float product = static_cast<float>(amount) * coinMultiplier;
   const std::int32_t added = MathUtil::RoundHalfEvenToInt(static_cast<double>(product));
   coins = MathUtil::SaturatingAdd(coins, added);
   if (grow) coinMultiplier = std::min(coinMultiplier + coinMultiplierStep, coinMultiplierMax);
+  if (record) record(prefs);  // flushed by the save path with the coins
   SaveData();
   const Culture& culture = GetDevice().CurrentCulture();
   const std::string amountText = NumberFormat::Integer(added, 1, culture);
@@ -257,8 +355,8 @@ void CarManager::Unlock(const AssetRef<CarData>& car) {
 }
 
 bool CarManager::BuyCar(const AssetRef<CarData>& car) {
-  // Its answer cannot wait for start-up, and the shop only sells once the hub is ready.
-  if (!isReady || !car || Usable(car, true)) return false;
+  // Its answer cannot wait for start-up or a switch of player; the shop sells once ready.
+  if (!isReady || switching || !car || Usable(car, true)) return false;
   if (coins < car->price) return false;
   coins = MathUtil::SaturatingSubtract(coins, car->price);
   Unlock(car);
@@ -352,6 +450,6 @@ double CarManager::OleNow(std::int64_t plusMilliseconds) const {
   return static_cast<double>(now + plusMilliseconds) / static_cast<double>(kMillisecondsPerDay);
 }
 
-double CarManager::LatestRentalEnd() const { return OleNow(kRentalMilliseconds + kRentalTextSlackMilliseconds); }
+double CarManager::LatestRentalEnd() const { return OleNow(kRentalMilliseconds + kClockSkewMilliseconds); }
 
 }  // namespace redline

@@ -10,6 +10,7 @@
 #include "core/LogSink.h"
 #include "core/Objects.h"
 #include "core/Time.h"
+#include "core/math/SaturatingArithmetic.h"
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/CompositeFormat.h"
 #include "garage/CarManager.h"
@@ -232,16 +233,21 @@ void CarShopUI::OnAdShowComplete(const std::string&, AdShowCompletionState state
   Device& device = Device::Current();
   LocalPreferences& prefs = device.Preferences();
   const std::string key = kAdsWatchedKeyPrefix + car->carName;
-  const std::int32_t watched = prefs.GetInt(key, 0) + 1;
+  const std::int32_t watched = MathUtil::SaturatingAdd(prefs.GetInt(key, 0), 1);
   if (watched < kAdsPerRental) {
     prefs.SetInt(key, watched);
     Log::Info(Format(device.CurrentCulture(), "Watch {0} more ads to unlock {1}.", kAdsPerRental - watched, car->carName));
     return;
   }
+  CarManager* hub = CarManager::Instance();
+  if (!hub) {
+    Log::Error(CarManager::MissingHubError);  // the count stays: the rental is still owed
+    return;
+  }
   // The counter goes before the rental's save flushes the store, so a kill between the two
   // cannot leave a count behind that would rent the car again after a single ad.
   prefs.DeleteKey(key);
-  if (CarManager* hub = CarManager::Instance()) hub->UnlockCarViaAds(car);
+  hub->UnlockCarViaAds(car);
   // A shop that was disabled or destroyed meanwhile has nothing on screen to redraw.
   if (isSetup) UpdateUI();
   Log::Info(car->carName + " unlocked via ads!");

@@ -45,6 +45,7 @@ void CoinPurchaseUI::OpenPanel(std::int32_t coins, float usd, float inr, const s
   priceUSD = usd;
   priceINR = inr;
   couponCode = coupon;
+  closing_ = false;
   if (Label* amount = coinAmountText.Get()) amount->SetText(Format(GetDevice().CurrentCulture(), "{0} Coins", coins));
   if (Label* price = priceText.Get()) price->SetText(GetPriceForCurrentRegion());
   if (SceneObject* p = panel.Get()) p->SetActive(true);
@@ -52,27 +53,35 @@ void CoinPurchaseUI::OpenPanel(std::int32_t coins, float usd, float inr, const s
 }
 
 void CoinPurchaseUI::OnBuyClicked() {
+  if (closing_) return;  // one purchase per opening: clicks during the fade-out buy nothing
   const Culture& culture = GetDevice().CurrentCulture();
   Log::Info(Format(culture, "🛒 Buying {0} coins for {1}", coinsToBuy, GetPriceForCurrentRegion()));
-  if (CarManager* hub = CarManager::Instance()) {
-    hub->AddCoins(coinsToBuy);
-    Log::Info(Format(culture, "✅ Coins added! Total Coins = {0}", hub->Coins()));
+  CarManager* hub = CarManager::Instance();
+  if (!hub) {
+    Log::Error(CarManager::MissingHubError);  // no purchase time: the pack stays on offer
+    return;
   }
-  SaveLastPurchaseTime();
-  StartFade(FadeOut());
+  // The purchase time is stored with the coins, which wait while the hub loads.
+  hub->ClaimCoins(coinsToBuy, SaveLastPurchaseTime());
+  Log::Info(Format(culture, "✅ Coins added! Total Coins = {0}", hub->Coins()));
+  ClosePanel();
 }
 
-void CoinPurchaseUI::ClosePanel() { StartFade(FadeOut()); }
+void CoinPurchaseUI::ClosePanel() {
+  closing_ = true;
+  StartFade(FadeOut());
+}
 
 void CoinPurchaseUI::LoadLastPurchaseTime() {
   lastPurchaseTime_ = ReadStoredDate(GetDevice().Preferences(), kLastPurchaseKey, GetDevice().CurrentCulture());
 }
 
-void CoinPurchaseUI::SaveLastPurchaseTime() {
+CarManager::ClaimRecord CoinPurchaseUI::SaveLastPurchaseTime() {
   Device& device = GetDevice();
   lastPurchaseTime_ = device.GetWallClock().LocalNow();
-  device.Preferences().SetString(kLastPurchaseKey, DateTimeFormat::Format(lastPurchaseTime_, "G", device.CurrentCulture()));
-  device.Preferences().Save();
+  return [text = DateTimeFormat::Format(lastPurchaseTime_, "G", device.CurrentCulture())](LocalPreferences& prefs) {
+    prefs.SetString(kLastPurchaseKey, text);
+  };
 }
 
 void CoinPurchaseUI::SetAlpha(float alpha) {
@@ -104,6 +113,7 @@ Routine CoinPurchaseUI::FadeOut() {
   }
   SetAlpha(0.0f);
   if (SceneObject* p = panel.Get()) p->SetActive(false);
+  closing_ = false;
 }
 
 }  // namespace redline

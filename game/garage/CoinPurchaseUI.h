@@ -8,6 +8,7 @@
 #include "core/Routine.h"
 #include "core/SceneObject.h"
 #include "core/text/DateTime.h"
+#include "garage/CarManager.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/PanelGroup.h"
@@ -17,7 +18,8 @@ namespace redline {
 // A confirmation panel for a pack of coins: OpenPanel shows the count and a price text in the
 // player's currency (rupees for Hindi, dollars otherwise; display only, nothing is charged),
 // refused until purchaseCooldownHours have passed since the last purchase ("LastCoinPurchase",
-// local time). Buy adds the coins through the hub, stores the time and fades the panel out.
+// local time). Buy adds the coins through the hub, stores the time with them and fades the
+// panel out; one purchase per opening. Without a hub nothing is bought or stored.
 class CoinPurchaseUI : public Component {
   REDLINE_COMPONENT(CoinPurchaseUI)
  public:
@@ -60,7 +62,8 @@ class CoinPurchaseUI : public Component {
   void OnBuyClicked();
   void ClosePanel();
   void LoadLastPurchaseTime();
-  void SaveLastPurchaseTime();
+  // Sets the time in memory; the record stores it with the coins.
+  CarManager::ClaimRecord SaveLastPurchaseTime();
   void SetAlpha(float alpha);
   Routine FadeIn();
   Routine FadeOut();
@@ -70,6 +73,7 @@ class CoinPurchaseUI : public Component {
   DateTime lastPurchaseTime_ = DateTime::MinValue();
   Ref<PanelGroup> canvasGroup_;
   RoutineHandle fade_;
+  bool closing_ = false;  // bought or cancelled: fading out until hidden
 };
 
 }  // namespace redline

@@ -6,8 +6,10 @@
 #include "core/LogSink.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
+#include "core/math/SaturatingArithmetic.h"
 #include "core/text/CompositeFormat.h"
 #include "garage/CarManager.h"
+#include "garage/LocalOwnership.h"
 #include "physics/Collider.h"
 
 namespace redline {
@@ -15,6 +17,8 @@ namespace redline {
 void CoinRewardOnTouch::OnFirstFrame() { currentReward_ = baseCoinReward; }
 
 void CoinRewardOnTouch::OnTriggerEnter(Collider& other) {
+  // Another player's car pays on its owner's device, not here.
+  if (!LocalOwnership::IsOwnedHere(other)) return;
   const float now = Time::SinceStart();
   if (now - lastPickupTime_ < cooldown) {
     Log::Info("⏳ Cooldown active. No reward yet.");
@@ -31,9 +35,9 @@ void CoinRewardOnTouch::OnTriggerEnter(Collider& other) {
     Log::Info(Format(GetDevice().CurrentCulture(), "💰 Gave {0} coins to {1}. Total Coins = {2}", currentReward_,
                      collector.Name(), hub->Coins()));
   } else {
-    Log::Error("🚨 CarManager.Instance is NULL! Make sure CarManager is in the scene.");
+    Log::Error(CarManager::MissingHubError);
   }
-  currentReward_ += rewardIncrease;
+  currentReward_ = MathUtil::SaturatingAdd(currentReward_, rewardIncrease);
   lastPickupTime_ = now;
 }
 

@@ -8,10 +8,10 @@
 
 namespace redline {
 
-// A coin pickup on a trigger: an object tagged with one of collectorTags pays the hub
+// A coin pickup on a trigger: this device's own object tagged with one of collectorTags pays the hub
 // currentReward coins, at most once per cooldown seconds of game time, and each payout adds
 // rewardIncrease to the next. The pickup stays. Its last payout time starts at 0, so it pays
-// nothing in the game's first cooldown seconds.
+// nothing in the game's first cooldown seconds. The payout saturates at the int32 maximum.
 class CoinRewardOnTouch : public Component {
   REDLINE_COMPONENT(CoinRewardOnTouch)
  public:

@@ -9,6 +9,7 @@
 #include "core/math/Rounding.h"
 #include "core/text/CompositeFormat.h"
 #include "garage/CarManager.h"
+#include "garage/LocalOwnership.h"
 #include "physics/Collider.h"
 
 namespace redline {
@@ -28,7 +29,7 @@ bool CoinTriggerreward::IsAllowedCar(const std::string& objectName) const {
 }
 
 void CoinTriggerreward::OnTriggerEnter(Collider& other) {
-  if (!IsAllowedCar(other.Object().Name())) return;
+  if (!IsAllowedCar(other.Object().Name()) || !LocalOwnership::IsOwnedHere(other)) return;
   const float now = Time::SinceStart();
   if (now - lastCoinTime_ < cooldown) return;
   lastCoinTime_ = now;

@@ -9,7 +9,7 @@
 
 namespace redline {
 
-// A coin pickup on a trigger for cars made from allowedCars: a collider whose own object's
+// A coin pickup on a trigger for this device's own cars made from allowedCars: a collider whose own object's
 // name holds one of the templates' names pays the hub currentReward coins, at most once per
 // cooldown seconds of game time, and each payout grows the next by rewardIncreasePercent
 // (in float arithmetic, rounded half to even). Refusals are silent; it pays at once.

@@ -82,19 +82,22 @@ void DailyRewardElement::UpdateState() {
   }
 
   const bool drawn = index >= 0 && static_cast<std::size_t>(index) < tiles.size() && tiles[index] == Object().Name();
-  claimable_ = (newDay || claimed != 1) && drawn;
+  claimable_ = (newDay || claimed != 1) && drawn && !claimMade_;
   if (Image* image = panelImage.Get()) image->SetColor(claimable_ ? activeColor : inactiveColor);
   if (Button* button = claimButton.Get()) button->SetInteractable(claimable_);
 }
 
 void DailyRewardElement::ClaimReward() {
-  if (CarManager* hub = CarManager::Instance()) {
-    hub->AddCoins(coinReward);
-    Log::Info(Format(GetDevice().CurrentCulture(), "🎁 Claimed {0} coins! Total Coins = {1}", coinReward, hub->Coins()));
+  CarManager* hub = CarManager::Instance();
+  if (!hub) {
+    Log::Error(CarManager::MissingHubError);  // left claimable: nothing was paid
+    return;
   }
-  LocalPreferences& prefs = GetDevice().Preferences();
-  prefs.SetInt(ClaimedKey(), 1);
-  prefs.Save();
+  // The flag is stored with the coins, which wait while the hub loads; until then this tile
+  // remembers the claim itself, so a second click cannot claim again.
+  claimMade_ = true;
+  hub->ClaimCoins(coinReward, [key = ClaimedKey()](LocalPreferences& prefs) { prefs.SetInt(key, 1); });
+  Log::Info(Format(GetDevice().CurrentCulture(), "🎁 Claimed {0} coins! Total Coins = {1}", coinReward, hub->Coins()));
   UpdateState();
 }
 
@@ -104,6 +107,7 @@ void DailyRewardElement::DevReset() {
   prefs.DeleteKey(ClaimedKey());
   prefs.DeleteKey(kIndexKey);
   prefs.Save();
+  claimMade_ = false;
   UpdateState();
   Log::Info("🛠️ Daily reward element reset (dev).");
 }

@@ -13,7 +13,8 @@
 namespace redline {
 
 // One tile of the daily reward panel. Each UTC day one tile of the panel, drawn at random,
-// can be claimed once: its coins go through the hub and it greys out until the next day.
+// can be claimed once: its coins go through the hub, stored in one flush with the claimed flag,
+// and it greys out until the next day. Without a hub a claim is refused and stays open.
 // A tile is known by its object's name; the tiles share the draw ("DailyReward_RandomIndex",
 // a position in "DailyReward_AllElements", the names joined with "|").
 //
@@ -63,6 +64,7 @@ class DailyRewardElement : public Component {
 
   std::string elementKey_;
   bool claimable_ = false;
+  bool claimMade_ = false;  // claimed in this scene; stored once the hub has paid
 };
 
 }  // namespace redline

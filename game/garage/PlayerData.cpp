@@ -1,9 +1,11 @@
 #include "garage/PlayerData.h"
 
+#include "core/math/SaturatingArithmetic.h"
+
 namespace redline {
 
 void PlayerData::AddMoney(std::int32_t amount) {
-  if (IsOwner()) money.Set(money.Value() + amount, true);
+  if (IsOwner()) money.Set(MathUtil::SaturatingAdd(money.Value(), amount), true);
 }
 
 void PlayerData::UpgradeMotorTorque(float newTorque) {

@@ -4,6 +4,7 @@
 #include "core/LogSink.h"
 #include "core/Objects.h"
 #include "core/SceneObject.h"
+#include "core/math/SaturatingArithmetic.h"
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/CompositeFormat.h"
 #include "garage/CarManager.h"
@@ -59,11 +60,14 @@ void SimpleQuestSystemInspectorUI::UpdateQuestUI(QuestUIElement& quest) {
 
 void SimpleQuestSystemInspectorUI::ClaimQuest(QuestUIElement& quest) {
   if (quest.claimed || quest.currentProgress < quest.targetAmount) return;
+  CarManager* hub = CarManager::Instance();
+  if (!hub) {
+    Log::Error(CarManager::MissingHubError);  // left claimable: nothing was paid
+    return;
+  }
   quest.claimed = true;
-  LocalPreferences& prefs = GetDevice().Preferences();
-  prefs.SetInt(ClaimedKey(quest.questName), 1);
-  prefs.Save();
-  if (CarManager* hub = CarManager::Instance()) hub->AddCoinsFromQuest(quest.rewardCoins);
+  // Stored with the reward, which waits while the hub loads.
+  hub->ClaimQuestCoins(quest.rewardCoins, [key = ClaimedKey(quest.questName)](LocalPreferences& prefs) { prefs.SetInt(key, 1); });
   UpdateQuestUI(quest);
 }
 
@@ -71,7 +75,7 @@ void SimpleQuestSystemInspectorUI::AddProgress(const std::string& questName, std
   for (QuestUIElement& quest : quests) {
     if (quest.questName != questName) continue;
     if (quest.claimed) return;
-    quest.currentProgress = std::min(quest.currentProgress + amount, quest.targetAmount);
+    quest.currentProgress = std::min(MathUtil::SaturatingAdd(quest.currentProgress, amount), quest.targetAmount);
     LocalPreferences& prefs = GetDevice().Preferences();
     prefs.SetInt(ProgressKey(quest.questName), quest.currentProgress);
     prefs.Save();

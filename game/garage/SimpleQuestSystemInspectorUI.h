@@ -14,7 +14,8 @@ namespace redline {
 
 // The scene's quest panel: each quest's progress and claimed flag live in the preferences
 // ("QuestProgress_" + name, "QuestClaimed_" + name), read on the panel's first frame. A quest
-// at its target can be claimed once, paying its reward through the hub's AddCoinsFromQuest.
+// at its target can be claimed once, paying its reward through the hub, which stores the
+// claimed flag with the coins; without a hub the claim is refused and stays open.
 // One panel per scene: a second destroys its own object.
 class SimpleQuestSystemInspectorUI : public Component {
   REDLINE_COMPONENT(SimpleQuestSystemInspectorUI)

@@ -25,6 +25,7 @@ Routine HidePanelButton::FadeOut() {
     co_await NextFrame{};
   canvasGroup->SetAlpha(0.0f);
   panelToHide->SetActive(false);
+  PanelGroups::SetShown(*canvasGroup, true);  // hidden by the panel's own state from here on
 }
 
 }  // namespace redline

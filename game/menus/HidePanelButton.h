@@ -11,8 +11,9 @@ namespace redline {
 
 // Fades a panel out from its group's current alpha over fadeDuration seconds of game time and
 // hides it, when its button is pressed. From the start of the fade the group takes no input and
-// lets pointers through, and it stays so (at alpha 0) after the panel is hidden. Without its
-// panel or button, or with the panel already inactive, it does nothing.
+// lets pointers through. Once the panel is hidden its group is whole again (alpha 1, input on),
+// so whatever shows the panel next, if only by activating it, shows it visible and taking
+// clicks. Without its panel or button, or with the panel already inactive, it does nothing.
 class HidePanelButton : public Component {
   REDLINE_COMPONENT(HidePanelButton)
  public:

@@ -15,6 +15,8 @@ Routine LoadImageFromUrl::LoadImage() {
     co_return;
   }
   DownloadRequest request = DownloadRequest::ForTexture(imageURL);
+  request.Limits().maxBytes = kMaxPictureBytes;
+  request.Limits().stallSeconds = kStallSeconds;
   co_await request.Send();
   if (request.Succeeded()) {
     targetImage->SetSprite(Sprite::WholeTexture(request.DownloadedTexture()));

@@ -19,6 +19,10 @@ class LoadImageFromUrl : public Component {
     t.Field("imageURL", &LoadImageFromUrl::imageURL).Field("targetImage", &LoadImageFromUrl::targetImage);
   }
 
+  // A menu picture: a large photo fits; a server that stops sending for this long fails it.
+  static constexpr std::size_t kMaxPictureBytes = std::size_t{16} << 20;
+  static constexpr int kStallSeconds = 20;
+
   std::string imageURL;
   Ref<Image> targetImage;
 

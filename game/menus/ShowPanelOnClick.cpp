@@ -8,13 +8,14 @@ namespace redline {
 void ShowPanelOnClick::OnFirstFrame() {
   canvasGroup = PanelGroups::OfPanel(*targetPanel);
   targetPanel->SetActive(false);
-  PanelGroups::SetShown(*canvasGroup, false);
+  PanelGroups::SetShown(*canvasGroup, true);
   panelButton->onClick.AddListener(*this, [this] { ShowPanel(); });
 }
 
 void ShowPanelOnClick::ShowPanel() {
   targetPanel->SetActive(true);
   if (useFade) {
+    PanelGroups::SetShown(*canvasGroup, false);
     StartRoutine(FadeIn());
   } else {
     PanelGroups::SetShown(*canvasGroup, true);

@@ -9,10 +9,10 @@
 
 namespace redline {
 
-// Hides its panel at the first frame (group at alpha 0, no input, pointers through) and shows
-// it when its button is pressed: faded in over 0.3 seconds of game time with useFade, the
-// input flags coming back only at the end, or at once without. It restores a panel that a
-// fade-out left invisible.
+// Hides its panel at the first frame and shows it when its button is pressed: faded in over
+// 0.3 seconds of game time with useFade (from alpha 0, taking no input and letting pointers
+// through until the end), or at once without. A hidden panel's group stays whole (alpha 1,
+// input on), so a panel that anything else activates is visible and takes clicks.
 class ShowPanelOnClick : public Component {
   REDLINE_COMPONENT(ShowPanelOnClick)
  public:

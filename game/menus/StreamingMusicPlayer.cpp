@@ -53,8 +53,11 @@ bool StreamingMusicPlayer::LoadCurrentTrack() {
 Routine StreamingMusicPlayer::LoadAndPlay(std::string url) {
   isPlaying = false;
   audioSource->Stop();
+  audioSource->clip = nullptr;
   trackNameText->SetText("Loading...");
   DownloadRequest request = DownloadRequest::ForAudioClip(std::move(url), AudioFormat::Mpeg);
+  request.Limits().maxBytes = kMaxTrackBytes;
+  request.Limits().stallSeconds = kStallSeconds;
   co_await request.Send();
   if (request.Succeeded()) {
     AudioSource& source = *audioSource;

@@ -15,7 +15,8 @@ namespace redline {
 // A radio of streamed tracks: each track is downloaded as an MPEG clip when asked for and then
 // played on a source of its own object, once (no advance, no loop). The label shows
 // "Loading..." meanwhile, then the track's name ("Track N" past the end of trackNames) or
-// "Error loading track". A download under way is not cancelled by asking for another track:
+// "Error loading track". Asking for a track lets go of the clip before, so play/pause while
+// it loads (or after it failed) never replays the previous track under the new one's name. A download under way is not cancelled by asking for another track:
 // whichever finishes last plays, while the label names the one last asked for.
 class StreamingMusicPlayer : public Component {
   REDLINE_COMPONENT(StreamingMusicPlayer)
@@ -32,6 +33,11 @@ class StreamingMusicPlayer : public Component {
         .Method("PlayPreviousTrack", &StreamingMusicPlayer::PlayPreviousTrack)
         .Method("TogglePlayPause", &StreamingMusicPlayer::TogglePlayPause);
   }
+
+  // What a track may cost: a long track at a high bit rate fits, and a mobile link that pauses
+  // for a while does not end it; a server that stops sending does.
+  static constexpr std::size_t kMaxTrackBytes = std::size_t{48} << 20;
+  static constexpr int kStallSeconds = 30;
 
   std::vector<std::string> musicUrls;   // the playlist, one address per track
   std::vector<std::string> trackNames;  // by track; may be shorter or empty

@@ -8,7 +8,7 @@ void TogglePanel::OnFirstFrame() {
 }
 
 void TogglePanel::Toggle() {
-  isVisible = !isVisible;
+  isVisible = !targetPanel->ActiveSelf();
   targetPanel->SetActive(isVisible);
 }
 

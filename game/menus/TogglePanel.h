@@ -7,9 +7,9 @@
 
 namespace redline {
 
-// Hides a panel at the first frame; each press of its button shows or hides it. It goes by its
-// own record of what it did, which nothing else updates: after another component hid the
-// panel, the next press only turns the record to hidden and the press after that shows it.
+// Hides a panel at the first frame; each press of its button shows the panel if it is hidden
+// and hides it if it is shown, whichever component showed or hid it last, so the button never
+// falls out of step with the panel.
 class TogglePanel : public Component {
   REDLINE_COMPONENT(TogglePanel)
  public:
@@ -20,6 +20,7 @@ class TogglePanel : public Component {
   Ref<SceneObject> targetPanel;
   Ref<Button> toggleButton;
 
+  // Whether the last press showed the panel.
   bool IsVisible() const { return isVisible; }
 
   void OnFirstFrame() override;

@@ -1,5 +1,7 @@
 #include "menus/TutorialSequenceFixed.h"
 
+#include <algorithm>
+
 #include "core/Device.h"
 #include "core/prefs/LocalPreferences.h"
 #include "menus/MenuFade.h"
@@ -25,9 +27,16 @@ void TutorialSequenceFixed::StartStep(int step) {
   }
   if (Label* label = guideText.Get(); label && step < static_cast<int>(instructions.size()))
     label->SetText(instructions[static_cast<std::size_t>(step)]);
-  UiEvent<>& click = tutorialButtons[static_cast<std::size_t>(step)]->onClick;
-  click.RemoveAllListeners();
-  click.AddListener(*this, [this] { StartStep(++currentStep); });
+  Button& button = *tutorialButtons[static_cast<std::size_t>(step)];
+  UiEvent<>& click = button.onClick;
+  const auto earlier = std::find_if(advancing_.begin(), advancing_.end(), [&](const auto& e) { return e.first == &button; });
+  const UiEvent<>::Handle handle = click.AddListener(*this, [this] { StartStep(++currentStep); });
+  if (earlier == advancing_.end()) {
+    advancing_.emplace_back(&button, handle);
+  } else {
+    click.RemoveListener(earlier->second);
+    earlier->second = handle;
+  }
 }
 
 void TutorialSequenceFixed::EndTutorial() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Component.h"
@@ -16,10 +17,11 @@ namespace redline {
 // Walks a new player once through a fixed row of buttons: the overlay shows, the guide text
 // names the step, the arrow blinks, and each press of the step's button moves on. After the
 // last button the overlay goes, "TutorialShown" = 1 is stored and saved, and the tutorial never
-// shows again on this device. A step's button loses the listeners code added to it before
-// (scene-bound actions stay), and keeps its advancing listener for the rest of the scene, so
-// pressing an earlier step's button again advances one step too, and after the end any of
-// them runs the end again.
+// shows again on this device. A step replaces only the advancing listener that the tutorial
+// itself put on its button earlier (a button used at two steps advances once a press); what
+// other components and the scene put on the button keeps working. Each button keeps its
+// advancing listener for the rest of the scene, so pressing an earlier step's button again
+// advances one step too, and after the end any of them runs the end again.
 class TutorialSequenceFixed : public Component {
   REDLINE_COMPONENT(TutorialSequenceFixed)
  public:
@@ -56,6 +58,8 @@ class TutorialSequenceFixed : public Component {
   Routine FadeArrowLoop(Ref<Image> img);
 
   int currentStep = 0;
+  // The advancing listener the tutorial put on each button, so a step removes its own only.
+  std::vector<std::pair<const Button*, UiEvent<>::Handle>> advancing_;
 };
 
 }  // namespace redline

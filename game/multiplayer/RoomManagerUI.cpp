@@ -8,6 +8,16 @@
 #include "ui/Label.h"
 
 namespace redline {
+namespace {
+
+// Room names and nicknames are other players' texts: shown as written, never as markup.
+void ShowPlain(Label& status, std::string text) {
+  status.richText = false;
+  status.SetText(std::move(text));
+}
+
+}  // namespace
+
 void RoomManagerUI::Describe(TypeBuilder<RoomManagerUI>& t) {
   t.Field("panel", &RoomManagerUI::panel)
       .Field("roomNameInput", &RoomManagerUI::roomNameInput)
@@ -40,12 +50,12 @@ void RoomManagerUI::CreateRoom() {
 void RoomManagerUI::OnRoomCreated() { statusText->SetText("Room created! Waiting for players..."); }
 
 void RoomManagerUI::OnRoomJoined() {
-  statusText->SetText("Joined room: " + DeviceRoom::Client().Room()->Name());
+  ShowPlain(*statusText, "Joined room: " + DeviceRoom::Client().Room()->Name());
   CheckPlayers();
 }
 
 void RoomManagerUI::OnPlayerJoined(const PlayerInfo& player) {
-  statusText->SetText(player.nickname + " joined! (" + std::to_string(DeviceRoom::PlayerCount()) + "/10)");
+  ShowPlain(*statusText, player.nickname + " joined! (" + std::to_string(DeviceRoom::PlayerCount()) + "/10)");
   CheckPlayers();
 }
 

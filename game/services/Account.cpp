@@ -107,10 +107,12 @@ Task<void> Account::Authenticate(Request request) {
   try {
     co_await call;
   } catch (const AuthenticationError& refused) {
+    ClearPassword();
     SetInfo(refused.Message());
     Log::Error(refused.Message());
     co_return;
   }
+  ClearPassword();
   SaveLoginData(name);
   if (SceneObject* panel = accountPanel.Get()) panel->SetActive(false);
   SetInfo(signUp ? "Account created successfully!" : "Login successful!");
@@ -136,7 +138,10 @@ void Account::ShowLoggedInInfo() {
 }
 
 void Account::Logout() {
-  PlayerServices::Current().SignOut(false);
+  // Clearing the cached session ends the account on this device: the next anonymous sign-in
+  // makes a new anonymous player instead of resuming it.
+  PlayerServices::Current().SignOut(true);
+  ClearPassword();
   LocalPreferences& prefs = GetDevice().Preferences();
   prefs.DeleteKey(PlayerUsernameKey);
   prefs.DeleteKey(PlayerLoginDateKey);
@@ -151,7 +156,8 @@ void Account::DevReset() {
   LocalPreferences& prefs = GetDevice().Preferences();
   prefs.DeleteAll();
   prefs.Save();
-  PlayerServices::Current().SignOut(false);
+  PlayerServices::Current().SignOut(true);
+  ClearPassword();
   if (SceneObject* panel = accountPanel.Get()) panel->SetActive(true);
   SetInfo("Developer reset complete");
   Log::Info("Dev reset done");
@@ -166,6 +172,15 @@ void Account::UpdatePasswordVisibility() {
   InputField* field = passwordInput.Get();
   if (!field) return;
   field->SetContentType(passwordVisible_ ? InputField::ContentType::Standard : InputField::ContentType::Password);
+  field->ForceLabelUpdate();
+}
+
+void Account::ClearPassword() {
+  InputField* field = passwordInput.Get();
+  if (!field) return;
+  field->SetTextWithoutNotify(std::string());
+  passwordVisible_ = false;
+  field->SetContentType(InputField::ContentType::Password);
   field->ForceLabelUpdate();
 }
 

@@ -17,6 +17,8 @@ namespace redline {
 // name and the login date ("PlayerUsername", "PlayerLoginDate") and shows the logged-in view.
 // The password goes from its field to the request and nowhere else. A remembered login is
 // restored on the next launch without a sign-in request. It also starts the player services.
+// Logout and the developer reset clear the services' cached session, so the account ends on
+// this device; every answered request and every logout empties and masks the password field.
 class Account : public Component {
   REDLINE_COMPONENT(Account)
  public:
@@ -30,8 +32,11 @@ class Account : public Component {
         .Field("togglePasswordButton", &Account::togglePasswordButton)
         .Field("loggedInUsernameText", &Account::loggedInUsernameText)
         .Field("loggedInDateText", &Account::loggedInDateText)
-        .Field("logoutButton", &Account::logoutButton)
-        .Method("DevReset", &Account::DevReset);
+        .Field("logoutButton", &Account::logoutButton);
+#ifndef NDEBUG
+    // A developer command: scene data of a release build cannot bind it.
+    t.Method("DevReset", &Account::DevReset);
+#endif
   }
 
   static constexpr const char* PlayerUsernameKey = "PlayerUsername";
@@ -53,7 +58,7 @@ class Account : public Component {
   // The first broken rule's text in `error`, or empty and true.
   static bool ValidatePassword(const std::string& password, std::string& error);
 
-  // Developer command "Dev Reset Account": deletes every preference of the game.
+  // Developer command "Dev Reset Account": deletes every preference of the game and signs out.
   void DevReset();
 
   void OnFirstFrame() override;
@@ -69,6 +74,8 @@ class Account : public Component {
   void TogglePasswordVisibility();
   void UpdatePasswordVisibility();
   void SetInfo(const std::string& text);
+  // Empties the password field and masks it again, so no password outlives its request.
+  void ClearPassword();
 
   bool passwordVisible_ = false;
 };

@@ -47,6 +47,8 @@ Task<void> leaderboard::FetchAndDisplayLeaderboard() {
       SceneObject& row = Objects::Instantiate(leaderboardItemPrefab.name, &parent);
       const std::vector<Label*> labels = row.GetComponentsInChildren<Label>();
       if (labels.size() < 2) throw PlatformError("a leaderboard row needs two labels");
+      // Names are the players' own texts: shown as written, never as markup.
+      labels[0]->richText = false;
       labels[0]->SetText(entry.displayName.empty() ? entry.playerId : entry.displayName);
       labels[1]->SetText(FormatTime(MathUtil::SaturatingCastToInt64(entry.score)));
     }

@@ -1,5 +1,7 @@
 #include "settings/ConnectionIndicator.h"
 
+#include <utility>
+
 #include "core/Device.h"
 #include "core/LogSink.h"
 #include "net/views/NetworkSystem.h"
@@ -15,7 +17,12 @@ void ConnectionIndicator::OnFirstFrame() {
   UpdateStatusColor();
 }
 
-void ConnectionIndicator::OnFrame() { UpdateStatusColor(); }
+void ConnectionIndicator::OnFrame() {
+  // Callbacks arrive at the network pump, before the frame's updates: without this the
+  // connected colour would be overwritten before it was ever drawn.
+  if (std::exchange(keepCallbackColour_, false)) return;
+  UpdateStatusColor();
+}
 
 void ConnectionIndicator::UpdateStatusColor() {
   const RoomClient& client = NetworkSystem::Of(GetDevice()).Client();
@@ -23,7 +30,10 @@ void ConnectionIndicator::UpdateStatusColor() {
   else Show(client.State() == ClientState::InLobby ? connectedColor : connectingColor);
 }
 
-void ConnectionIndicator::OnMasterReady() { Show(connectedColor); }
+void ConnectionIndicator::OnMasterReady() {
+  Show(connectedColor);
+  keepCallbackColour_ = true;
+}
 
 void ConnectionIndicator::OnDisconnected(DisconnectCause) { Show(disconnectedColor); }
 

@@ -8,7 +8,9 @@
 namespace redline {
 
 // Colours a picture by the room client's state every frame: green in the lobby, yellow when
-// connected otherwise, red when not connected. Without its picture it reports and stops.
+// connected otherwise, red when not connected. The connection-ready callback shows the
+// connected colour for the frame it arrives in (the frame's own update leaves it be), and the
+// next frame's update decides again. Without its picture it reports and stops.
 class ConnectionIndicator : public RoomCallbacksComponent {
   REDLINE_COMPONENT(ConnectionIndicator)
  public:
@@ -32,6 +34,8 @@ class ConnectionIndicator : public RoomCallbacksComponent {
  private:
   void UpdateStatusColor();
   void Show(const Color& color);
+
+  bool keepCallbackColour_ = false;  // this frame's update leaves the callback's colour
 };
 
 }  // namespace redline

@@ -7,6 +7,8 @@ namespace redline {
 
 void InternetCheck::OnFirstFrame() { StartRoutine(CheckRepeatedly()); }
 
+void InternetCheck::OnDestroyed() { Time::SetScale(1.0f); }
+
 Routine InternetCheck::CheckRepeatedly() {
   while (true) {
     CheckInternet();

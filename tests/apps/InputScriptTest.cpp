@@ -22,15 +22,17 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
       "wait seconds 1.5\n"
       "click 640 360.5\n"
       "key Space\n"
+      "hold W\n"
+      "release W\n"
       "shot out/arena shot.png\n"
       "locate Car\n"
       "quit",
       error);
   ASSERT_TRUE(script) << error;
   const auto& s = script->Steps();
-  ASSERT_EQ(s.size(), 10u);
-  const Kind kinds[] = {Kind::WaitScene, Kind::WaitTag, Kind::WaitTag, Kind::WaitText, Kind::WaitSeconds,
-                        Kind::Click,     Kind::Key,     Kind::Shot,    Kind::Locate,   Kind::Quit};
+  ASSERT_EQ(s.size(), 12u);
+  const Kind kinds[] = {Kind::WaitScene, Kind::WaitTag, Kind::WaitTag, Kind::WaitText, Kind::WaitSeconds, Kind::Click,
+                        Kind::Key,       Kind::Hold,    Kind::Release, Kind::Shot,     Kind::Locate,      Kind::Quit};
   for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].kind, kinds[i]) << s[i].text;
   EXPECT_EQ(s[0].argument, "Arena");
   EXPECT_EQ(s[1].line, 4);
@@ -42,8 +44,10 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
   EXPECT_EQ(s[5].x, 640.0f);
   EXPECT_EQ(s[5].y, 360.5f);
   EXPECT_EQ(s[6].argument, "Space");
-  EXPECT_EQ(s[7].argument, "out/arena shot.png");
-  EXPECT_EQ(s[9].line, 12);
+  EXPECT_EQ(s[7].argument, "W");
+  EXPECT_EQ(s[8].argument, "W");
+  EXPECT_EQ(s[9].argument, "out/arena shot.png");
+  EXPECT_EQ(s[11].line, 14);
 }
 
 TEST(InputScript, AClickNamesAPositionOrAnElement) {

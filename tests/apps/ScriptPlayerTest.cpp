@@ -74,6 +74,14 @@ TEST_F(ScriptPlayerTest, WaitsHoldTheScriptAndTapsTakeTwoFrames) {
   EXPECT_EQ(window.saved, std::vector<std::string>{"a.png"});
 }
 
+TEST_F(ScriptPlayerTest, AHeldKeyStaysDownThroughWaitsUntilItsRelease) {
+  ScriptPlayer p = Make("hold W\nhold D\nwait seconds 0.3\nrelease D\nrelease W\nquit\n");
+  EXPECT_EQ(Run(p, 20), ScriptPlayer::State::Quit);
+  EXPECT_EQ(window.events, (std::vector<std::string>{"press W", "press D", "release D", "release W"}));
+  // Each a frame of its own, with the wait's three frames of 0.1 s between the two keys' press and release.
+  EXPECT_EQ(perFrame, (std::vector<std::size_t>{1, 2, 2, 2, 2, 3, 4}));
+}
+
 TEST_F(ScriptPlayerTest, WaitSecondsCountsGameTimeFromWhereTheWaitBegins) {
   h.Step(d, 20);  // two seconds already gone
   ScriptPlayer p = Make("wait seconds 0.5\nquit");
@@ -120,7 +128,8 @@ TEST_F(ScriptPlayerTest, AShotThatCannotBeSavedFailsNamingTheLine) {
 }
 
 TEST_F(ScriptPlayerTest, CheckNamesAKeyTheWindowDoesNotKnow) {
-  EXPECT_EQ(Make("key W\nkey Space").Check(), "");
+  EXPECT_EQ(Make("key W\nkey Space\nhold Up\nrelease Up").Check(), "");
+  EXPECT_EQ(Make("hold Nowhere").Check(), "script test.script line 1: unknown key Nowhere");
   EXPECT_EQ(Make("key W\n\nkey Nowhere").Check(), "script test.script line 3: unknown key Nowhere");
 }
 

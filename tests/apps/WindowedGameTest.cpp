@@ -1,11 +1,12 @@
 // The game in its window on SDL's offscreen driver, driven by input scripts as a player would
-// drive it, its frames read back: the menu with its buttons, a click on one, and two players
-// meeting in the arena. Where things are drawn comes from the game's own `locate` lines and
-// the scene's layout, never from fixed pixels.
+// drive it, its frames read back: the menu with its buttons, a click on one, two players
+// meeting in the arena, and a car there driven by keys. Where things are drawn comes from the
+// game's own `locate` lines and the scene's layout, never from fixed pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,6 +178,33 @@ class WindowedGame : public testing::Test {
     return status == 0;
   }
 
+  // Two players: the host with its own servers, the guest on them. Both scripts end with a
+  // shot; once both are saved the two are stopped (a player leaving would take its car from
+  // the other's screen). False, with the failure recorded, when that did not go as planned.
+  struct TwoGames {
+    std::unique_ptr<GameProcess> host, guest;
+  };
+  bool PlayTogether(const std::filesystem::path& hostScript, const std::filesystem::path& guestScript, TwoGames& games) {
+    games.host = Start(hostScript, 1);
+    GameProcess& host = *games.host;
+    const std::string roomsPort = After(host.WaitForLine(kRoomsListen), kRoomsListen);
+    const std::string servicesPort = After(host.WaitForLine(kServicesListen), kServicesListen);
+    if (roomsPort.empty() || servicesPort.empty()) {
+      ADD_FAILURE() << "the host's servers did not start\n" << host.Output();
+      return false;
+    }
+    games.guest = Start(guestScript, 2,
+                        {"--rooms", "127.0.0.1:" + roomsPort, "--services", "http://127.0.0.1:" + servicesPort});
+    GameProcess& guest = *games.guest;
+    const bool hostSaved = Saved(host), guestSaved = Saved(guest);
+    if (!hostSaved || !guestSaved) return false;
+    guest.Signal(SIGTERM);
+    EXPECT_EQ(guest.Wait(), 0) << guest.Output();
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    return !HasFailure();
+  }
+
   static constexpr std::chrono::seconds kPatience{240};
   std::filesystem::path dir;
 };
@@ -263,21 +291,10 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
                        "locate OpponentPowerText\n"
                        "shot " + (dir / (who + ".png")).string() + "\n");
   };
-  auto host = Start(play("host"), 1);
-  const std::string roomsPort = After(host->WaitForLine(kRoomsListen), kRoomsListen);
-  const std::string servicesPort = After(host->WaitForLine(kServicesListen), kServicesListen);
-  ASSERT_FALSE(roomsPort.empty() || servicesPort.empty()) << host->Output();
-  auto guest = Start(play("guest"), 2,
-                     {"--rooms", "127.0.0.1:" + roomsPort, "--services", "http://127.0.0.1:" + servicesPort});
-  const bool hostSaved = Saved(*host), guestSaved = Saved(*guest);
-  ASSERT_TRUE(hostSaved && guestSaved);
-  guest->Signal(SIGTERM);
-  EXPECT_EQ(guest->Wait(), 0) << guest->Output();
-  host->Signal(SIGTERM);
-  EXPECT_EQ(host->Wait(), 0) << host->Output();
-  if (HasFailure()) return;
+  TwoGames games;
+  if (!PlayTogether(play("host"), play("guest"), games)) return;
 
-  for (const auto& [who, game] : {std::pair{"host", host.get()}, {"guest", guest.get()}}) {
+  for (const auto& [who, game] : {std::pair{"host", games.host.get()}, {"guest", games.guest.get()}}) {
     SCOPED_TRACE(who);
     const Frame shot(dir / (std::string(who) + ".png"));
     ASSERT_EQ(shot.Width(), kWidth);
@@ -302,6 +319,66 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
     EXPECT_LT(where.at("MyPowerText").x1, kWidth / 2) << "your power on the left";
     EXPECT_GT(where.at("OpponentPowerText").x0, kWidth / 2) << "the opponent's on the right";
   }
+}
+
+// A car's line of a `locate`: where it is in the world, its heading and when it last fired a power.
+struct CarState {
+  float x = 0, z = 0, heading = 0, powerAt = -999;
+};
+std::vector<CarState> CarStates(const std::string& log) {
+  std::vector<CarState> found;
+  static const std::regex line(
+      R"(\[Script\] Car \S+ at screen [^,]+, [^,]+, world (-?[\d.]+) -?[\d.]+ (-?[\d.]+), heading (-?[\d.]+), speed [\d.]+, power at (-?[\d.]+))");
+  for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
+    found.push_back({std::stof((*i)[1]), std::stof((*i)[2]), std::stof((*i)[3]), std::stof((*i)[4])});
+  return found;
+}
+
+TEST_F(WindowedGame, KeysThroughTheWindowDriveTheCarForwardWhileTurningAndEFiresThePower) {
+  // The window has no touch screen, so the car drives from the keys. The host fires a power
+  // with E, then holds W and D; the guest only watches. Each `locate` logs both cars.
+  const std::string meet = "wait scene MainMenu\n"
+                           "wait text " + std::string(kInLobby) + "\n"
+                           "click BattleButton\n"
+                           "wait scene Arena\n"
+                           "wait tag Car 2\n"
+                           "wait seconds 1\n";
+  const auto hostScript = Script("host", meet +
+                                             "locate Car\n"
+                                             "key E\n"
+                                             "wait seconds 0.5\n"
+                                             "locate Car\n"
+                                             "hold W\n"
+                                             "hold D\n"
+                                             "wait seconds 3\n"
+                                             "release D\n"
+                                             "release W\n"
+                                             "locate Car\n"
+                                             "shot " + (dir / "host.png").string() + "\n");
+  TwoGames games;
+  if (!PlayTogether(hostScript, Script("guest", meet + "wait seconds 6\nshot " + (dir / "guest.png").string() + "\n"),
+                    games))
+    return;
+
+  const std::string log = games.host->Output();
+  const auto all = CarStates(log);
+  ASSERT_EQ(all.size(), 6u) << log;  // two cars, three times
+  const std::vector<CarState> start(all.begin(), all.begin() + 2), fired(all.begin() + 2, all.begin() + 4),
+      end(all.begin() + 4, all.end());
+  // The host's car is the one that moved; the guest's stood where it was made.
+  const int own = std::hypot(end[0].x - start[0].x, end[0].z - start[0].z) >
+                          std::hypot(end[1].x - start[1].x, end[1].z - start[1].z)
+                      ? 0
+                      : 1;
+  const CarState& a = start[own];
+  const CarState& b = end[own];
+  const float rad = a.heading * 3.14159265f / 180.0f;
+  const float forward = (b.x - a.x) * std::sin(rad) + (b.z - a.z) * std::cos(rad);
+  EXPECT_GT(forward, 5.0f) << "W drives it forward\n" << log;
+  EXPECT_GT(std::remainder(b.heading - a.heading, 360.0f), 20.0f) << "D turns it right\n" << log;
+  EXPECT_LT(std::hypot(end[1 - own].x - start[1 - own].x, end[1 - own].z - start[1 - own].z), 1.0f) << log;
+  EXPECT_GT(fired[own].powerAt, 0.0f) << "E fired a power\n" << log;
+  EXPECT_LT(start[own].powerAt, 0.0f) << log;
 }
 
 }  // namespace

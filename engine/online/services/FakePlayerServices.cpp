@@ -151,7 +151,10 @@ Task<void> FakePlayerServices::SignIn(const std::string& userName, const std::st
   });
 }
 
-void FakePlayerServices::SignOut(bool) { playerId.clear(); }
+void FakePlayerServices::SignOut(bool clearCredentials) {
+  playerId.clear();
+  if (clearCredentials) cachedPlayer.clear();
+}
 
 Task<std::string> FakePlayerServices::UpdateDisplayName(const std::string& displayName) {
   FakeCall call;

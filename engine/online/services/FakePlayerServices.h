@@ -24,6 +24,8 @@ class FakePlayerServices final : public PlayerServices {
   // --- script ---
   void SetInitialised(bool initialised);
   void SetSignedIn(std::string playerId);  // empty: nobody signed in
+  // The player of a session left by an earlier run; a sign-out that clears credentials forgets it.
+  void SetCachedPlayer(std::string player) { cachedPlayer = std::move(player); }
   // The reply for every later call of the operation (a queued one-off reply goes first).
   void Script(FakeOperation operation, FakeReply reply);
   void ScriptOnce(FakeOperation operation, FakeReply reply);
@@ -44,6 +46,7 @@ class FakePlayerServices final : public PlayerServices {
   Task<void> Initialise() override;
   bool IsSignedIn() const override { return !playerId.empty(); }
   const std::string& PlayerId() const override { return playerId; }
+  std::string CachedPlayerId() const override { return cachedPlayer; }
   Task<void> SignInAnonymously() override;
   Task<void> SignUp(const std::string& userName, const std::string& password) override;
   Task<void> SignIn(const std::string& userName, const std::string& password) override;
@@ -68,6 +71,7 @@ class FakePlayerServices final : public PlayerServices {
 
   InitialisationState state = InitialisationState::Initialised;
   std::string playerId;
+  std::string cachedPlayer;
   std::map<FakeOperation, FakeReply> scripts;
   std::map<FakeOperation, std::deque<FakeReply>> once;
   std::deque<FakeCall> calls;

@@ -45,6 +45,11 @@ HttpPlayerServices& HttpPlayerServices::Install(Device& device, Options options)
 
 const std::string& HttpPlayerServices::PlayerId() const { return session ? session->playerId : noPlayer; }
 
+std::string HttpPlayerServices::CachedPlayerId() const {
+  auto cached = cache ? cache->Load() : std::nullopt;
+  return cached ? cached->playerId : std::string();
+}
+
 // --- initialisation ------------------------------------------------------------------------
 
 Task<void> HttpPlayerServices::Initialise() {
@@ -142,9 +147,10 @@ void HttpPlayerServices::WithFreshAccess(Checked next) {
     waitingForRefresh.clear();
     auto renewed = result.Ok() ? ServicesProtocol::ReadSession(result.Value()) : std::nullopt;
     if (startedIn != generation) {
-      // The session changed meanwhile: this one is stale; the callers go again on the new one.
+      // The session changed meanwhile: this one is stale, and so are the calls made for it. They
+      // fail rather than go to the new player, whose entries they were never meant for.
       if (renewed) Abandon(*renewed);
-      for (auto& next : waiting) WithFreshAccess(std::move(next));
+      for (auto& next : waiting) next(Failure(FailureKind::NotSignedIn, "the session changed before the call was sent"));
       return;
     }
     std::optional<ServiceFailure> failure;

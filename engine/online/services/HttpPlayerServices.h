@@ -22,8 +22,9 @@ namespace redline {
 //
 // The session lives in memory; its refresh token and player id (never the password) are cached
 // in the device's data directory so that the next anonymous sign-in resumes the same player.
-// The access token is refreshed before it runs out. A sign-out while a sign-in is on its way
-// fails that sign-in; a session it brings back is kept for the cache or revoked.
+// The access token is refreshed before it runs out; a call waiting for that refresh fails when
+// the session changes meanwhile, so it never reaches another player. A sign-out while a sign-in
+// is on its way fails that sign-in; a session it brings back is kept for the cache or revoked.
 class HttpPlayerServices final : public PlayerServices {
  public:
   struct Options {
@@ -42,6 +43,7 @@ class HttpPlayerServices final : public PlayerServices {
   Task<void> Initialise() override;
   bool IsSignedIn() const override { return session.has_value(); }
   const std::string& PlayerId() const override;
+  std::string CachedPlayerId() const override;
   Task<void> SignInAnonymously() override;
   Task<void> SignUp(const std::string& userName, const std::string& password) override;
   Task<void> SignIn(const std::string& userName, const std::string& password) override;

@@ -43,6 +43,9 @@ class PlayerServices : public DeviceSystem {
   virtual bool IsSignedIn() const = 0;
   // The signed-in player's id; empty when nobody is signed in.
   virtual const std::string& PlayerId() const = 0;
+  // The player of the session an earlier run left, which the next anonymous sign-in resumes;
+  // empty when there is none (a new device, or after a sign-out that cleared it).
+  virtual std::string CachedPlayerId() const = 0;
 
   // Resumes the cached session if there is one, else makes a new anonymous player. Joins a
   // pending anonymous sign-in; succeeds at once when someone is signed in. Fails as an

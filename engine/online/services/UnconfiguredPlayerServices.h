@@ -11,6 +11,7 @@ class UnconfiguredPlayerServices final : public PlayerServices {
   InitialisationState State() const override { return InitialisationState::NotInitialised; }
   Task<void> Initialise() override;
   bool IsSignedIn() const override { return false; }
+  std::string CachedPlayerId() const override { return {}; }
   const std::string& PlayerId() const override { return noPlayer; }
   Task<void> SignInAnonymously() override;
   Task<void> SignUp(const std::string& userName, const std::string& password) override;

@@ -34,6 +34,12 @@ KeyCode SdlInputFeed::MapKey(std::int32_t k) {
 
 SdlInputFeed::SdlInputFeed(SdlWindow& window) : window_(window) { SDL_StartTextInput(); }
 
+bool SdlInputFeed::TouchScreenPresent() {
+  for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+    if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+  return false;
+}
+
 Vector2 SdlInputFeed::FromWindow(float x, float y) const {
   const float w = static_cast<float>(std::max(1, window_.Width())), h = static_cast<float>(std::max(1, window_.Height()));
   const float sx = static_cast<float>(window_.PixelWidth()) / w, sy = static_cast<float>(window_.PixelHeight()) / h;

@@ -23,6 +23,7 @@ class SdlWindow;
 // - SDL touch fingers are touches 1, 2, ... (the lowest free number), and the mouse events
 //   SDL makes up from them are dropped.
 // - Typed text goes to the input system's text; closing the window asks the game to quit.
+// - The device has a touch screen when SDL knows a direct touch device (a touch pad is not one).
 class SdlInputFeed : public DeviceSystem {
  public:
   static constexpr int kMouseTouch = 0;
@@ -34,6 +35,7 @@ class SdlInputFeed : public DeviceSystem {
   void Feed(Device& device, const SDL_Event& event);
 
   static KeyCode MapKey(std::int32_t sdlKey);
+  static bool TouchScreenPresent();
 
  private:
   Vector2 FromWindow(float x, float y) const;

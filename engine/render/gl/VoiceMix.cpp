@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/AudioMixer.h"
+
 namespace redline {
+
+std::vector<VoiceMix::Voice> VoiceMix::Heard(AudioMixer& mixer) {
+  const double now = mixer.Now();
+  std::vector<Voice> voices;
+  for (const auto& v : mixer.Voices()) {
+    if (!v->AudibleAt(now)) continue;
+    voices.push_back({v.get(), v->clip, mixer.HeardVolume(*v), v->pitch, v->loop, v->PlayheadAt(now)});
+  }
+  return voices;
+}
 
 void VoiceMix::Submit(std::vector<Voice> voices) {
   std::map<const void*, Playing> next;
@@ -27,14 +39,16 @@ void VoiceMix::Mix(float* out, int frames) {
   for (auto it = voices_.begin(); it != voices_.end();) {
     Playing& p = it->second;
     const AudioClip& clip = *p.voice.clip;
-    const auto& s = clip.Samples();
+    const bool complete = clip.IsComplete();  // read before the frames: no frame after it is missed
+    const std::size_t available = clip.Frames();
     const int inChannels = clip.Channels();
-    const auto clipFrames = static_cast<double>(clip.Frames());
+    const auto clipFrames = static_cast<double>(available);
     const double rate = clip.SampleRate();
     const double step = std::max(0.0f, p.voice.pitch) / sampleRate_;  // clip seconds per output frame
     bool ended = false;
     for (int f = 0; f < frames; ++f) {
       double pos = p.cursor * rate;
+      if (pos + 1.0 >= clipFrames && !complete) break;  // wait for the decoder, keeping the cursor
       if (pos >= clipFrames) {
         if (!p.voice.loop) {
           ended = true;
@@ -44,12 +58,12 @@ void VoiceMix::Mix(float* out, int frames) {
         pos = p.cursor * rate;
       }
       const auto i0 = static_cast<std::size_t>(pos);
-      const std::size_t i1 = i0 + 1 < clip.Frames() ? i0 + 1 : (p.voice.loop ? 0 : i0);
+      const std::size_t i1 = i0 + 1 < available ? i0 + 1 : (p.voice.loop ? 0 : i0);
       const float t = static_cast<float>(pos - static_cast<double>(i0));
       for (int c = 0; c < channels_; ++c) {
         const int from = std::min(c, inChannels - 1);  // mono feeds every channel
-        const float a = s[i0 * static_cast<std::size_t>(inChannels) + static_cast<std::size_t>(from)];
-        const float b = s[i1 * static_cast<std::size_t>(inChannels) + static_cast<std::size_t>(from)];
+        const float a = clip.Sample(i0, from);
+        const float b = clip.Sample(i1, from);
         out[f * channels_ + c] += (a + (b - a) * t) * p.voice.gain;
       }
       p.cursor += step;

@@ -8,11 +8,14 @@
 
 namespace redline {
 
+class AudioMixer;
+
 // Mixes the voices the game hears into interleaved float output frames. The game thread
 // hands over what plays once a frame (Submit); the audio thread mixes in between, carrying
 // each voice's playhead on by itself so frames that arrive a little late or early do not
 // make it jump. A voice moves to the game's playhead only when the two drift apart by more
-// than kResyncSeconds (a seek, a resume elsewhere). Not thread-safe: the owner locks.
+// than kResyncSeconds (a seek, a resume elsewhere). A clip still being decoded plays as far as
+// it is decoded and then waits, silent, for more. Not thread-safe: the owner locks.
 class VoiceMix {
  public:
   static constexpr double kResyncSeconds = 0.1;
@@ -27,6 +30,9 @@ class VoiceMix {
   };
 
   VoiceMix(int sampleRate, int channels) : sampleRate_(sampleRate), channels_(channels) {}
+
+  // What the mixer's voices sound like now: clip, heard volume, pitch, loop and playhead.
+  static std::vector<Voice> Heard(AudioMixer& mixer);
 
   // What plays from now on; voices left out stop.
   void Submit(std::vector<Voice> voices);

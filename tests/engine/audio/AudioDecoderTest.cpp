@@ -77,7 +77,9 @@ TEST(AudioDecoder, MpegFramesDecodeWithTheirLength) {
   EXPECT_EQ(clip->SampleRate(), 44100);
   // The decoder may hold back a frame at the very end of a stream.
   EXPECT_NEAR(clip->Length(), 20 * 1152 / 44100.0f, 2 * 1152 / 44100.0f);
-  for (float s : clip->Samples()) ASSERT_EQ(s, 0.0f);
+  EXPECT_TRUE(clip->IsComplete());
+  EXPECT_EQ(clip->MemoryBytes() % 2, 0u);  // 16-bit samples
+  for (std::size_t f = 0; f < clip->Frames(); ++f) ASSERT_EQ(clip->Sample(f, 0), 0.0f);
 }
 
 TEST(AudioClipField, SceneSourcesShareTheDecodedAssetAndABadFileFailsTheLoad) {

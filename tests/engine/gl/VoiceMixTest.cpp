@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace redline {
@@ -64,6 +65,28 @@ TEST(VoiceMixTest, KeepsItsOwnPlayheadUnlessTheGameMovedTheVoiceFar) {
   mix.Submit({});
   EXPECT_EQ(mix.VoiceCount(), 0u) << "left out: stopped";
   EXPECT_FLOAT_EQ(Mix(mix, 1)[0], 0.0f);
+}
+
+TEST(VoiceMixTest, AClipStillDecodingPlaysAsFarAsItGoesThenWaitsSilentlyForMore) {
+  auto stream = std::make_shared<PcmStream>(1, 1000);
+  const auto clip = std::make_shared<AudioClip>("growing", 100, stream);
+  std::vector<std::int16_t> ramp;
+  for (int i = 0; i < 40; ++i) ramp.push_back(static_cast<std::int16_t>(i * 327));  // about i / 100
+  stream->Append(ramp.data(), 20);
+  VoiceMix mix(10, 2);
+  const int a = 0;
+  mix.Submit({Voice(&a, clip)});
+  const auto first = Mix(mix, 4);  // 0.4 s asked, 0.2 s decoded: two frames, then silence
+  EXPECT_NEAR(first[2], 0.1f, 1e-3f);
+  EXPECT_EQ(first[4], 0.0f);
+  EXPECT_EQ(first[6], 0.0f);
+  EXPECT_EQ(mix.VoiceCount(), 1u) << "a clip still decoding has not ended";
+  stream->Append(ramp.data() + 20, 20);
+  const auto next = Mix(mix, 1);
+  EXPECT_NEAR(next[0], 0.2f, 1e-3f) << "it goes on where it waited";
+  stream->Finish();
+  Mix(mix, 3);
+  EXPECT_EQ(mix.VoiceCount(), 0u) << "ends once the decoder is done and the frames are played";
 }
 
 }  // namespace

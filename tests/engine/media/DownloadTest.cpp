@@ -16,6 +16,7 @@
 #include "media/DownloadRequest.h"
 #include "media/DownloadSystem.h"
 #include "media/FakeHttpTransport.h"
+#include "tones/ToneMpeg.h"
 
 namespace redline::testing {
 namespace {
@@ -63,6 +64,28 @@ class LoopbackServer {
         return true;
       });
     });
+    // A slow mobile link: a real track in small pieces, 3 s in all, never 1 s without a byte.
+    server_.Get("/trickle.mp3", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("audio/mpeg", [this](std::size_t, httplib::DataSink& sink) {
+        const std::string& track = TrickledTrack();
+        const std::size_t piece = track.size() / 30 + 1;
+        for (std::size_t at = 0; at < track.size() && !stopping_; at += piece) {
+          if (!sink.write(track.data() + at, std::min(piece, track.size() - at))) return false;
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        sink.done();
+        return true;
+      });
+    });
+    // A server that sends a little and then nothing (for at most 5 s, or until the test ends).
+    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        if (!sink.write("abc", 3)) return false;
+        for (int i = 0; i < 500 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sink.done();
+        return true;
+      });
+    });
     server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -72,6 +95,10 @@ class LoopbackServer {
     stopping_ = true;
     server_.stop();
     thread_.join();
+  }
+  static const std::string& TrickledTrack() {
+    static const std::string track = ToneMpeg(Tone{440.0f, 660.0f, 0.3f, 1.0f, 44100, 128});
+    return track;
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   bool SlowStarted() const { return slowStarted_; }
@@ -90,6 +117,7 @@ class Fetcher : public Component {
  public:
   DownloadKind kind = DownloadKind::Bytes;
   std::size_t maxBytes = std::size_t{1} << 20;
+  int stallSeconds = 30;
   bool finished = false;
   bool ok = false;
   std::string error;
@@ -105,6 +133,7 @@ class Fetcher : public Component {
                         : kind == DownloadKind::AudioClip ? DownloadRequest::ForAudioClip(url)
                                                           : DownloadRequest::ForBytes(url);
     r.Limits().maxBytes = maxBytes;
+    r.Limits().stallSeconds = stallSeconds;
     co_await r.Send();
     finished = true;
     ok = r.Succeeded();
@@ -121,22 +150,24 @@ struct DownloadFixture : ::testing::Test {
   Device& d = h.AddDevice();
   DownloadSystem& downloads = d.AddSystem(std::make_unique<DownloadSystem>());
 
-  Fetcher& Start(const std::string& path, DownloadKind kind = DownloadKind::Bytes, std::size_t maxBytes = 1 << 20) {
+  Fetcher& Start(const std::string& path, DownloadKind kind = DownloadKind::Bytes, std::size_t maxBytes = 1 << 20,
+                 int stallSeconds = 30) {
     return h.With(d, [&]() -> Fetcher& {
       auto& f = Objects::Create("Fetcher").AddComponent<Fetcher>();
       f.kind = kind;
       f.maxBytes = maxBytes;
+      f.stallSeconds = stallSeconds;
       f.Fetch(path.starts_with("/") ? server.Url(path) : path);
       return f;
     });
   }
   // Real sockets: give the server a moment between frames.
-  bool StepUntil(const std::function<bool()>& done) {
+  bool StepUntil(const std::function<bool()>& done, int frames = 5000) {
     return h.RunUntil([&] {
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       return false;
-    }, 5000);
+    }, frames);
   }
 };
 
@@ -192,6 +223,20 @@ TEST_F(DownloadFixture, FailuresCarryTheirErrorText) {
   }
 }
 
+TEST_F(DownloadFixture, ASlowLinkThatKeepsSendingCompletesAndOneThatStopsFailsSayingSo) {
+  // Each waits at most a second for a byte, and the track takes three seconds to arrive.
+  Fetcher& slow = Start("/trickle.mp3", DownloadKind::AudioClip, 1 << 20, 1);
+  Fetcher& stalled = Start("/stall", DownloadKind::Bytes, 1 << 20, 1);
+  ASSERT_TRUE(StepUntil([&] { return slow.finished && stalled.finished; }, 30000));
+  ASSERT_TRUE(slow.ok) << slow.error;
+  ASSERT_TRUE(slow.clip);
+  EXPECT_EQ(slow.clip->Channels(), 2);
+  EXPECT_NEAR(slow.clip->Length(), 1.0f, 0.1f);
+  EXPECT_FALSE(stalled.ok);
+  EXPECT_EQ(stalled.error, "Download stalled: nothing received for 1 s");
+  EXPECT_TRUE(stalled.body.empty());
+}
+
 TEST_F(DownloadFixture, DisposingMidFlightAbortsTheTransfer) {
   std::optional<DownloadRequest> r;
   h.With(d, [&] {
@@ -220,6 +265,36 @@ TEST_F(DownloadFixture, AFetcherDestroyedMidFlightGetsNoCompletion) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(downloads.InFlight(), 0u);  // its routine's request went with it
   EXPECT_EQ(static_cast<CurlTransport&>(downloads.Transport()).Running(), 0u);
+}
+
+TEST(FakeDownloads, ALongTrackIsPlayableFromItsFirstPartAndFillsTo16BitSamples) {
+  Harness h;
+  Device& d = h.AddDevice();
+  auto& system = d.AddSystem(std::make_unique<DownloadSystem>(std::make_unique<FakeHttpTransport>()));
+  auto& fake = static_cast<FakeHttpTransport&>(system.Transport());
+  fake.Serve("http://x/long.mp3", 200, ToneMpeg(Tone{440.0f, 660.0f, 0.3f, 60.0f, 44100, 96}));
+  std::optional<DownloadRequest> r;
+  h.With(d, [&] {
+    r.emplace(DownloadRequest::ForAudioClip("http://x/long.mp3"));
+    r->Send();
+  });
+  const auto waitFor = [&](const std::function<bool()>& done) {
+    return h.RunUntil([&] {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return false;
+    }, 20000);
+  };
+  ASSERT_TRUE(waitFor([&] { return r->IsDone(); }));
+  ASSERT_TRUE(r->Succeeded()) << r->Error();
+  const auto clip = r->Clip();
+  EXPECT_GE(clip->Frames(), AudioDecodeWorker::kStepFrames);
+  EXPECT_EQ(system.InFlight(), 0u);
+  r.reset();  // the clip outlives its request and goes on filling
+  ASSERT_TRUE(waitFor([&] { return clip->IsComplete(); }));
+  EXPECT_NEAR(clip->Length(), 60.0f, 0.1f);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_LE(clip->MemoryBytes(), (clip->Frames() + PcmStream::kChunkFrames) * 2 * sizeof(std::int16_t)) << "16-bit, not floats";
 }
 
 TEST(FakeDownloads, TheTestChoosesTheOrderOfCompletions) {

@@ -1,5 +1,5 @@
-// The raycast wheel on a flat plane: drive, steer, brake, sticky values, pose, triggers and
-// moving ground.
+// The raycast wheel on a flat plane: drive, steer, brake, sticky values, pose, triggers,
+// moving ground, and what speed does to the suspension and the spin.
 #include "PhysicsFixture.h"
 #include "TestCar.h"
 
@@ -192,6 +192,75 @@ TEST_F(WheelFixture, DynamicGroundTakesTheReactionOfLoadAndTraction) {
     // The load presses it down: the pair falls together, at a third of g.
     EXPECT_NEAR(vb.y, -9.81f / 3 * 1.5f, 0.5f);
   });
+}
+
+
+// The vertical speed one step adds to the car's centre of mass, pitched and moving along the
+// ground at `speed`. Only the suspension pushes vertically over flat ground.
+float VerticalKick(PhysicsFixture& f, TestCar<>& car, float restY, float pitch, float speed) {
+  f.With([&] {
+    car.object->GetTransform().SetPosition({0, restY, 0});
+    car.object->GetTransform().SetEulerAngles({pitch, 0, 0});
+    car.body->SetVelocity({0, 0, speed});
+    car.body->SetAngularVelocity(Vector3::Zero());
+  });
+  f.h.Step();
+  return f.With([&] { return car.body->Velocity().y; });
+}
+
+TEST_F(WheelFixture, SpeedAlongFlatGroundGivesNoVerticalForceAtAnyPitch) {
+  const float restY = Position().y;
+  // Pitch of a car under hard throttle or braking, and past it; all four wheels on the ground.
+  for (float pitch : {-4.0f, -2.0f, 0.0f, 2.0f, 4.0f}) {
+    const float still = VerticalKick(*this, car, restY, pitch, 0.0f);
+    for (float speed : {10.0f, 30.0f, 60.0f}) {
+      // A damper reading the horizontal speed gives v sin(pitch) times its rate: over 1 m/s here.
+      EXPECT_NEAR(VerticalKick(*this, car, restY, pitch, speed), still, 0.01f) << pitch << " deg, " << speed << " m/s";
+    }
+  }
+}
+
+TEST_F(WheelFixture, TorqueBeyondGripIsLostAsSlipAndReleasingItNeverSpeedsTheCarUp) {
+  // 1500 N*m on each front wheel of a 1000 kg car: about twice what its tyres pass to the road.
+  With([&] {
+    car.FrontLeft().SetMotorTorque(1500);
+    car.FrontRight().SetMotorTorque(1500);
+  });
+  for (int i = 0; i < 150; ++i) {
+    h.Step();
+    With([&] {
+      const float road = Vector3::Dot(car.body->Velocity(), car.object->GetTransform().Forward());
+      const float tread = car.FrontLeft().SpinSpeed() * car.FrontLeft().radius;
+      // The peak slip (15 % of the road speed, 0.15 m/s at walking pace) and no more.
+      ASSERT_LE(tread, road + 0.15f * std::max(road, 1.0f) + 1e-3f) << "step " << i;
+    });
+  }
+  const float atRelease = Speed();
+  ASSERT_GT(atRelease, 8.0f);
+  AllWheels(0, 0);
+  for (int i = 0; i < 150; ++i) {
+    h.Step();
+    ASSERT_LE(Speed(), atRelease + 1e-4f) << "step " << i << " after the release";
+  }
+}
+
+TEST_F(WheelFixture, ALockedBrakeSlidesAMovingCarToAStop) {
+  AllWheels(400, 0);
+  while (Speed() < 15.0f) h.Step();
+  // Far more than the tyres pass to the road: the wheels lock and the car slides on them.
+  AllWheels(0, 5000);
+  h.Step(5);
+  const float sliding = Speed();
+  const Vector3 from = Position();
+  With([&] { car.ForEach([](WheelCollider& w) { EXPECT_NEAR(w.SpinSpeed(), 0.0f, 0.5f); }); });
+  h.Step(50);
+  // Friction 1 on every wheel: close to g, and never more than the grip allows.
+  const float decel = (sliding - Speed()) / 1.0f;
+  EXPECT_GT(decel, 0.85f * 9.81f);
+  EXPECT_LT(decel, 1.02f * 9.81f);
+  for (int i = 0; i < 200 && Speed() > 0.01f; ++i) h.Step();
+  EXPECT_LT(Speed(), 0.05f);
+  EXPECT_LT(Vector3::Distance(Position(), from), sliding * sliding / (2 * 0.85f * 9.81f));
 }
 
 }  // namespace

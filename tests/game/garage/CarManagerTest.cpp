@@ -7,6 +7,8 @@
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/Culture.h"
 #include "core/text/DateTime.h"
+#include "core/text/NumberFormat.h"
+#include "online/client/FailureKind.h"
 #include "garage/CarManager.h"
 #include "garage/GarageTypes.h"
 #include "online/services/FakePlayerServices.h"
@@ -111,13 +113,16 @@ TEST_F(HubFixture, TheCreationSignInIsNotAwaitedAndItsFailureIsReportedAsUnhandl
   EXPECT_EQ(d->Logs().Count(LogLevel::Error, "NotInitialised: player services are not initialised"), 1);
   EXPECT_TRUE(Logged(LogLevel::Warning, "⚠️ Cloud Load failed: NotInitialised"));
 
-  // Answered a few frames later: logged then, and no cloud reload follows.
+  // Answered a few frames later: logged then, and the new player's copy is read before any
+  // write reaches them.
   CarManager& again = Launch([](FakePlayerServices& f) { f.Script(FakeOperation::SignInAnonymously, FakeReply::AfterFrames(3)); });
   EXPECT_TRUE(again.IsReady());
   EXPECT_FALSE(Logged(LogLevel::Info, "☁️ Signed in anonymously for Cloud Save"));
   h.Step(3);
   EXPECT_TRUE(Logged(LogLevel::Info, "☁️ Signed in anonymously for Cloud Save"));
-  EXPECT_EQ(fake->Count(FakeOperation::LoadAllEntries), 1);
+  h.Step();
+  EXPECT_EQ(fake->Count(FakeOperation::LoadAllEntries), 2);
+  EXPECT_EQ(fake->Calls().back().operation, FakeOperation::SaveEntries);
 }
 
 TEST_F(HubFixture, FirstRunGrantAndSelectionFallback) {
@@ -412,7 +417,7 @@ TEST_F(HubFixture, RentalTextsUseTheCultureOfTheMomentAcrossARelaunch) {
   h.Step();
   On([&] { Hub().UnlockCarViaAds(Car("Coupe")); });
   EXPECT_EQ(Prefs().GetString("AdUnlockedCars"), "Coupe:46000,5");
-  EXPECT_EQ(std::get<std::string>(fake->Calls().back().entries.at("AdUnlockedCars")), "Coupe:46000,5");
+  EXPECT_EQ(std::get<std::string>(fake->Calls().back().entries.at("AdUnlockedCars")), "Coupe:46000.5") << "the cloud's is invariant";
 
   Prepare();
   d->SetCulture(*Culture::Find("de-DE"));
@@ -485,6 +490,131 @@ TEST_F(HubFixture, ValidationWarnsAboutUnnamedCarsAndMissingShowroomsAndSkipsEmp
   EXPECT_EQ(hub.GetSelectedCarIndex(), 0);
 }
 
+TEST_F(HubFixture, TheCloudCopysNumbersAreInvariantTextsInEveryCulture) {
+  const CloudTexts cloud{{"Coins", "1234"}, {"CoinBonusPercent", "1.5"}, {"UnlockedCars", "Sedan|Coupe"},
+                         {"AdUnlockedCars", "Roadster:46000.5"}};
+  const struct {
+    const char* culture;
+    const char* localRental;  // the local store keeps the culture's text
+  } cases[] = {{"en-US", "Roadster:46000.5"}, {"de-DE", "Roadster:46000,5"}, {"fr-FR", "Roadster:46000,5"},
+               {"hi-IN", "Roadster:46000.5"}, {"tr-TR", "Roadster:46000,5"}};
+  RentalsEndAt(46000.5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.culture);
+    Prepare([&](FakePlayerServices& f) {
+      f.SetSignedIn("player");
+      f.Script(FakeOperation::LoadAllEntries, FakeReply::Now().WithTexts(cloud));
+    });
+    d->SetCulture(*Culture::Find(c.culture));
+    h.LoadScene(*d, "Garage");
+    h.Step();
+    CarManager& hub = Hub();
+    EXPECT_TRUE(Logged(LogLevel::Info, "☁️ Loaded CarManager data from Cloud!"));
+    EXPECT_EQ(hub.Coins(), 1234);
+    EXPECT_EQ(hub.CoinBonusPercent(), 1.5f);
+    EXPECT_EQ(hub.AdUnlockedCars(), (std::map<std::string, double>{{"Roadster", 46000.5}}));
+    EXPECT_EQ(Prefs().GetString("AdUnlockedCars"), c.localRental);
+    const CloudEntries& written = fake->CallsOf(FakeOperation::SaveEntries).back()->entries;
+    EXPECT_EQ(std::get<float>(written.at("CoinBonusPercent")), 1.5f);
+    EXPECT_EQ(std::get<std::string>(written.at("AdUnlockedCars")), "Roadster:46000.5");
+    h.RemoveDevice(*d);
+    d = nullptr;
+  }
+}
+
+TEST_F(HubFixture, RentalsSurviveRealisticClockSkewButNotAMisreadDecimalComma) {
+  const struct {
+    const char* name;
+    double minutesAhead;  // the rental's end, from now
+    bool kept;
+  } cases[] = {
+      {"running, after the clock stepped back 10 s", 30 + 10.0 / 60, true},
+      {"from a device whose clock runs 3 hours ahead", 30 + 180, true},
+      {"more than a day beyond a rental's length", 30 + 25 * 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare();
+    const double end = h.Clock().UtcNow().AddMinutes(c.minutesAhead).ToOleDate();
+    Stored(100, "Sedan", "Sedan", "Coupe:" + NumberFormat::General(end, *Culture::Find("en-US")));
+    h.LoadScene(*d, "Garage");
+    h.Step();
+    EXPECT_EQ(Hub().AdUnlockedCars().count("Coupe"), c.kept ? 1u : 0u);
+    EXPECT_EQ(On([&] { return Hub().IsCarUnlocked(Car("Coupe")); }), c.kept);
+    h.RemoveDevice(*d);
+    d = nullptr;
+  }
+  // A comma text read as digit grouping is 460005: far beyond any skew.
+  Prepare();
+  RentalsEndAt(46000.5);
+  Stored(100, "Sedan", "Sedan", "Coupe:46000,5");
+  h.LoadScene(*d, "Garage");
+  h.Step();
+  EXPECT_TRUE(Hub().AdUnlockedCars().empty());
+}
+
+TEST_F(HubFixture, AReturningRunGivesItsSessionAFewSecondsToResumeBeforeTheCloudLoad) {
+  auto returning = [](FakeReply resume) {
+    return [resume](FakePlayerServices& f) {
+      f.SetCachedPlayer("anonymous-1");
+      f.Script(FakeOperation::SignInAnonymously, resume);
+    };
+  };
+  Prepare(returning(FakeReply::AfterFrames(20)));
+  h.LoadScene(*d, "Garage");
+  h.Step();
+  EXPECT_FALSE(Hub().IsReady());
+  EXPECT_EQ(fake->Count(FakeOperation::LoadAllEntries), 0);
+  ASSERT_TRUE(h.RunUntil([&] { return Hub().IsReady(); }, 30));
+  EXPECT_TRUE(Logged(LogLevel::Info, "☁️ Loaded CarManager data from Cloud!"));
+  EXPECT_FALSE(Logged(LogLevel::Warning, "⚠️ Cloud Load failed"));
+  h.Step(3);
+  EXPECT_EQ(fake->Count(FakeOperation::LoadAllEntries), 1) << "the resumed player owns the collection";
+
+  // A resume that does not answer holds start-up for 5 seconds (300 frames of 1/60 s), no more.
+  Prepare(returning(FakeReply::Manual()));
+  h.LoadScene(*d, "Garage");
+  h.Step(290);
+  EXPECT_FALSE(Hub().IsReady());
+  ASSERT_TRUE(h.RunUntil([&] { return Hub().IsReady(); }, 20));
+  EXPECT_TRUE(Logged(LogLevel::Warning, "⚠️ Cloud Load failed: NotSignedIn"));
+}
+
+TEST_F(HubFixture, AnotherPlayersSignInLoadsTheirCopyOverThisDevicesBeforeAnyWriteReachesThem) {
+  Prepare([](FakePlayerServices& f) { f.SetSignedIn("device-player"); });
+  Stored(300, "Sedan|Roadster", "Roadster");
+  h.LoadScene(*d, "Garage");
+  h.Step();
+  CarManager& hub = Hub();
+  ASSERT_TRUE(hub.IsReady());
+  const int saves = Saves();
+
+  const CloudTexts account{{"Coins", "40"}, {"UnlockedCars", "Coupe"}, {"SelectedCar", "Coupe"}, {"AdUnlockedCars", ""}};
+  fake->Script(FakeOperation::LoadAllEntries, FakeReply::Manual().WithTexts(account));
+  fake->SetSignedIn("account");
+  h.Step();
+  ASSERT_EQ(fake->Pending(FakeOperation::LoadAllEntries).size(), 1u);
+  On([&] { hub.AddCoins(10); });  // waits for the account's copy
+  EXPECT_EQ(Saves(), saves);
+  EXPECT_EQ(Prefs().GetInt("Coins"), 300);
+
+  // A failed load writes nothing to the account and is tried again a few seconds later.
+  fake->Release(fake->Pending(FakeOperation::LoadAllEntries)[0], FakeReply::Now().Failing(FailureKind::Transport, "offline"));
+  h.Step();
+  EXPECT_TRUE(Logged(LogLevel::Warning, "⚠️ Cloud Load failed: "));
+  EXPECT_EQ(Saves(), saves);
+  EXPECT_EQ(hub.Coins(), 300) << "the change still waits for the account's collection";
+  ASSERT_TRUE(h.RunUntil([&] { return !fake->Pending(FakeOperation::LoadAllEntries).empty(); }, 400));
+  fake->Release(fake->Pending(FakeOperation::LoadAllEntries)[0]);
+  h.Step(2);
+  EXPECT_EQ(hub.Coins(), 50) << "the account's 40 and the change made meanwhile";
+  EXPECT_EQ(hub.UnlockedCarNames(), std::set<std::string>{"Coupe"});
+  EXPECT_EQ(hub.GetSelectedCar(), Car("Coupe"));
+  EXPECT_EQ(Prefs().GetString("UnlockedCars"), "Coupe");
+  EXPECT_EQ(Prefs().GetInt("Coins"), 50);
+  EXPECT_EQ(fake->Store().at("UnlockedCars"), "Coupe");
+  EXPECT_EQ(fake->Store().at("Coins"), "50");
+}
 
 TEST_F(HubFixture, TheCloudCopyReachesAnotherDeviceThroughTheRealBackend) {
   LoopbackServices backend;

@@ -3,12 +3,9 @@
 
 #include <string>
 
+#include "RoomOfTwo.h"
 #include "garage/CarPaintManager.h"
-#include "garage/GarageTypes.h"
 #include "garage/PaintUI.h"
-#include "harness/NetHarness.h"
-#include "net/views/NetTypes.h"
-#include "net/views/NetworkSystem.h"
 #include "net/views/NetworkView.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
@@ -17,20 +14,9 @@
 namespace redline::testing {
 namespace {
 
-struct Paint : ::testing::Test {
-  NetHarness net{HarnessOptions::Fixed(0.1f)};
-  Device& a = net.AddDevice("a");
-  Device& b = net.AddDevice("b");
-
+struct Paint : RoomOfTwo {
   Paint() {
-    static const bool registered = [] {
-      RegisterNetTypes();
-      RegisterGarageTypes();
-      return true;
-    }();
-    (void)registered;
     Harness& h = net.Devices();
-    h.AddSceneText("Lobby", R"({"objects": []})");
     h.AddSceneText("Match", R"({"objects": [
         {"id": "panel", "name": "Panel"},
         {"name": "Paint", "components": [{"type": "PaintUI", "fields": {"panel": {"object": "panel"}}}]},
@@ -38,14 +24,6 @@ struct Paint : ::testing::Test {
     h.AddTemplateText("PaintCar", R"({"name": "PaintCar", "components": [{"type": "BoxCollider"},
         {"type": "NetworkView"}, {"id": "body", "type": "MeshRenderer", "fields": {"mesh": "box"}},
         {"type": "CarPaintManager", "fields": {"paintablePart": {"component": "body"}}}]})");
-  }
-  void StartMatch() {
-    for (Device* d : {&a, &b}) {
-      net.Devices().LoadScene(*d, "Lobby");
-      NetHarness::Net(*d).EnableAutomaticSceneSync();
-    }
-    ASSERT_TRUE(net.PutInRoom({&a, &b}, "Room"));
-    ASSERT_TRUE(net.LoadSceneForRoom(a, "Match"));
   }
   // a's car, with its copy on b.
   int32_t CarOfA() {

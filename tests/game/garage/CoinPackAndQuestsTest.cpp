@@ -88,26 +88,55 @@ TEST_F(CoinPack, AClockSetBackBeforeThePurchaseWaitsUntilADayPastTheStoredTime) 
   EXPECT_EQ(Refusals(), 2);
 }
 
-TEST_F(CoinPack, EveryBuyClickPaysAndStoresATimeAlsoDuringTheFadeOutAndOpenReplacesThePack) {
+TEST_F(CoinPack, OneOpeningBuysOncePacksReplaceEachOtherAndClicksDuringTheFadeOutBuyNothing) {
   ShowScene();
   Open(50, 1.99f, 149.0f);
   Press("Buy");
   h.Clock().Advance(TimeSpan::FromMinutes(1));
   Press("Buy");
-  EXPECT_EQ(Coins(), 50 + 60) << "the hub's multiplier grew by the first buy";
-  EXPECT_EQ(d->Logs().Count(LogLevel::Info, "🛒 Buying 50 coins for $1.99"), 2);
-  EXPECT_EQ(d->Preferences().GetString("LastCoinPurchase"), "3/14/2026 12:01:00 PM");
+  h.Step();
+  Press("Buy");
+  EXPECT_EQ(Coins(), 50);
+  EXPECT_EQ(d->Logs().Count(LogLevel::Info, "🛒 Buying 50 coins for $1.99"), 1);
+  EXPECT_EQ(d->Preferences().GetString("LastCoinPurchase"), "3/14/2026 12:00:00 PM");
+
+  h.Clock().Advance(TimeSpan::FromHours(24));
+  Open(20, 0.5f, 40.0f);
+  Press("Buy");
+  EXPECT_EQ(Coins(), 50 + 24) << "the next opening's pack, with the hub's grown multiplier";
 }
 
-TEST_F(CoinPack, WithoutAHubABuyAddsNothingButStartsTheWait) {
+TEST_F(CoinPack, APurchaseDuringTheHubsLoadIsStoredWithItsCoinsOrNotAtAll) {
+  FakePlayerServices& services = *d->FindSystem<FakePlayerServices>();
+  services.SetSignedIn("player");
+  services.Script(FakeOperation::LoadAllEntries, FakeReply::Manual());
+  ShowScene();
+  ASSERT_FALSE(h.With(*d, [] { return CarManager::Instance()->IsReady(); }));
+  Open();
+  Press("Buy");
+  EXPECT_FALSE(d->Preferences().HasKey("LastCoinPurchase")) << "not before its coins are";
+  EXPECT_EQ(d->Preferences().GetInt("Coins", -1), -1);
+
+  Launch();  // killed before the load answered: the pack is still on offer
+  ShowScene();
+  Open();
+  EXPECT_EQ(Refusals(), 0);
+  Press("Buy");
+  Launch();  // killed right after a purchase on a ready hub: both were stored
+  EXPECT_EQ(d->Preferences().GetInt("Coins"), 100);
+  EXPECT_TRUE(d->Preferences().HasKey("LastCoinPurchase"));
+}
+
+TEST_F(CoinPack, WithoutAHubABuyIsRefusedAndThePackStaysOnOffer) {
   ShowScene(false);
   Open();
   Press("Buy");
+  EXPECT_TRUE(d->Logs().Contains(LogLevel::Error, "🚨 CarManager.Instance is NULL! Make sure CarManager is in the scene."));
   EXPECT_FALSE(d->Logs().Contains("Coins added"));
-  EXPECT_TRUE(d->Preferences().HasKey("LastCoinPurchase"));
+  EXPECT_FALSE(d->Preferences().HasKey("LastCoinPurchase"));
   h.Step(3);
   Open();
-  EXPECT_EQ(Refusals(), 1);
+  EXPECT_EQ(Refusals(), 0);
 }
 
 TEST_F(CoinPack, CancelFadesOutAndStoresNothing) {
@@ -206,6 +235,34 @@ TEST_F(Quests, TheResetClearsEveryQuestAndItsStoredValues) {
   EXPECT_FALSE(d->Preferences().HasKey("QuestClaimed_Crashes"));
   EXPECT_EQ(Text("b"), "Crashes\nDrive on\nProgress: 0/5");
   EXPECT_TRUE(d->Logs().Contains("✅ All quest progress and claimed state has been reset."));
+}
+
+TEST_F(Quests, WithoutAHubAClaimIsRefusedAndStaysOpen) {
+  d->Preferences().SetInt("QuestProgress_Laps", 3);
+  Load(QuestPanel(), false);
+  Claim("a");
+  EXPECT_TRUE(d->Logs().Contains(LogLevel::Error, "🚨 CarManager.Instance is NULL! Make sure CarManager is in the scene."));
+  EXPECT_FALSE(d->Preferences().HasKey("QuestClaimed_Laps"));
+  EXPECT_TRUE(ClaimButton("a").Interactable());
+}
+
+TEST_F(Quests, ProgressSaturatesAtTheInt32Edges) {
+  const struct {
+    std::int32_t stored, target, added, expected;
+  } cases[] = {
+      {2147483646, 2147483647, 5, 2147483647},
+      {-2147483647, 10, -5, -2147483647 - 1},
+  };
+  for (const auto& c : cases) {
+    d->Preferences().SetInt("QuestProgress_Crashes", c.stored);
+    const std::string scene = "Edge" + std::to_string(c.stored);
+    h.AddSceneText(scene, R"({"objects": [{"name": "Quests", "components": [{"type": "SimpleQuestSystemInspectorUI",
+        "fields": {"quests": [{"questName": "Crashes", "targetAmount": )" + std::to_string(c.target) + "}]}}]}]}");
+    h.LoadScene(*d, scene);
+    h.Step();
+    h.With(*d, [&] { Panel().AddProgress("Crashes", c.added); });
+    EXPECT_EQ(d->Preferences().GetInt("QuestProgress_Crashes"), c.expected) << c.stored << " + " << c.added;
+  }
 }
 
 TEST_F(Quests, ASecondPanelInTheSceneRemovesItself) {

@@ -96,6 +96,17 @@ TEST_F(CoinsFixture, ACarPickupPaysOnlyCarsMadeFromItsTemplatesTestingTheCollide
   EXPECT_EQ(Coins(), 100 + 126) << "105 times the grown multiplier of 1.2";
 }
 
+TEST_F(CoinsFixture, ATouchPickupsGrowingPayoutSaturatesAndKeepsPaying) {
+  Load(Pickup("CoinRewardOnTouch", R"({"baseCoinReward": 2147483640, "rewardIncrease": 10, "cooldown": 0})") + "," +
+       Collider("Racer", "Car"));
+  Enter("Racer");
+  EXPECT_EQ(Harness::Find<CoinRewardOnTouch>(*d)->CurrentReward(), 2147483647);
+  Enter("Racer");
+  EXPECT_EQ(Harness::Find<CoinRewardOnTouch>(*d)->CurrentReward(), 2147483647);
+  EXPECT_EQ(d->Logs().Count(LogLevel::Info, "💰 Gave 2147483647 coins to Racer."), 1) << "the grown payout still pays";
+  EXPECT_EQ(Coins(), 2147483647);
+}
+
 TEST(CoinTriggerGrowth, GrowsInFloatArithmeticRoundingHalvesToEven) {
   struct Case {
     int base;
@@ -183,6 +194,32 @@ TEST_F(DailyRewards, ADateRecordUnreadableInTheCurrentCultureIsANewDay) {
   EXPECT_EQ(Prefs().GetString("DailyReward_" + first + "_Date"), "14.03.2026 12:00:00");
   EXPECT_EQ(Prefs().GetInt("DailyReward_" + first + "_Claimed"), 0);
   EXPECT_EQ(Claimable().size(), 1u);
+}
+
+TEST_F(DailyRewards, AClaimDuringTheHubsLoadIsStoredWithItsCoinsWhenTheLoadAnswers) {
+  FakePlayerServices& services = *d->FindSystem<FakePlayerServices>();
+  services.SetSignedIn("player");
+  services.Script(FakeOperation::LoadAllEntries, FakeReply::Manual());
+  Load(TileObject("Day1"));
+  DailyRewardElement& tile = Tile("Day1");
+  h.With(*d, [&] { tile.claimButton->Press(); });
+  EXPECT_FALSE(tile.IsClaimable()) << "one claim while the coins wait";
+  EXPECT_NE(Prefs().GetInt(tile.ElementKey() + "_Claimed"), 1);
+  services.Release(services.Pending(FakeOperation::LoadAllEntries).at(0));
+  h.Step();
+  EXPECT_EQ(Coins(), 10);
+  EXPECT_EQ(Prefs().GetInt(tile.ElementKey() + "_Claimed"), 1);
+  EXPECT_EQ(Prefs().GetInt("Coins"), 10);
+}
+
+TEST_F(DailyRewards, WithoutAHubAClaimIsRefusedAndTheTileStaysClaimable) {
+  Load(TileObject("Day1"), false);
+  DailyRewardElement& tile = Tile("Day1");
+  ASSERT_TRUE(tile.IsClaimable());
+  h.With(*d, [&] { tile.claimButton->Press(); });
+  EXPECT_TRUE(d->Logs().Contains(LogLevel::Error, "🚨 CarManager.Instance is NULL! Make sure CarManager is in the scene."));
+  EXPECT_FALSE(Prefs().HasKey(tile.ElementKey() + "_Claimed") && Prefs().GetInt(tile.ElementKey() + "_Claimed") == 1);
+  EXPECT_TRUE(tile.IsClaimable());
 }
 
 TEST_F(DailyRewards, DevResetDropsTheTilesDayAndTheDrawAndDrawsAgain) {

@@ -69,6 +69,18 @@ TEST_F(Upgrades, OnAHostTheOwnersPickupPaysOnceOpensThePanelAndGoes) {
   EXPECT_TRUE(canvas->ActiveSelf());
 }
 
+TEST_F(Upgrades, MoneySaturatesAtTheInt32Edges) {
+  Start(true);
+  PlayerData& mine = Record("Mine");
+  for (const auto& [added, expected] : {std::pair{2147483547, 2147483547}, std::pair{1000, 2147483647}}) {
+    h.With(d, [&] { mine.AddMoney(added); });
+    EXPECT_EQ(mine.money.Value(), expected) << "+" << added;
+  }
+  h.With(d, [&] { mine.AddMoney(-2147483647 - 1); });
+  h.With(d, [&] { mine.AddMoney(-2147483647 - 1); });
+  EXPECT_EQ(mine.money.Value(), -2147483647 - 1);
+}
+
 TEST_F(Upgrades, TheDriveButtonsLeaveExactlyOneModeAndTorqueGoesUp) {
   Start(true);
   Press("Awd");

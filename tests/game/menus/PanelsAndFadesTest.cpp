@@ -1,6 +1,7 @@
 // Panels shown, hidden and faded by buttons, the timed text and image shows, and the slide:
 // alpha over game time, what a fade leaves in the panel's group, how the components meet on
 // one panel, and that a time scale of 0 freezes every fade, wait and move.
+#include <map>
 #include <vector>
 
 #include "MenuFixture.h"
@@ -65,8 +66,8 @@ TEST_F(Panels, HidePanelHidesAtOnceAndLeavesTheGroupAlone) {
   EXPECT_FLOAT_EQ(Group().alpha, 0.5f);
 }
 
-TEST_F(Panels, TogglePanelGoesByItsOwnRecord) {
-  Open(std::string(kToggle) + ", " + kHide);
+TEST_F(Panels, TogglePanelFollowsThePanelWhoeverShowedOrHidItLast) {
+  Open(std::string(kToggle) + ", " + kHide + ", " + ShowOnClick(false));
   h.Step();
   EXPECT_FALSE(panel->ActiveSelf());
   Press("toggle");
@@ -76,10 +77,12 @@ TEST_F(Panels, TogglePanelGoesByItsOwnRecord) {
   Press("toggle");
   Press("hide");  // hidden behind its back
   Press("toggle");
-  EXPECT_FALSE(panel->ActiveSelf());
-  EXPECT_FALSE(Harness::Find<TogglePanel>(*d)->IsVisible());
+  EXPECT_TRUE(panel->ActiveSelf()) << "one press shows it again";
+  EXPECT_TRUE(Harness::Find<TogglePanel>(*d)->IsVisible());
+  Press("hide");
+  Press("show");  // shown behind its back
   Press("toggle");
-  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_FALSE(panel->ActiveSelf()) << "one press hides it";
 }
 
 TEST_F(Panels, HidePanelButtonFadesFromTheCurrentAlphaAndLeavesAnInvisiblePassThroughGroup) {
@@ -87,9 +90,7 @@ TEST_F(Panels, HidePanelButtonFadesFromTheCurrentAlphaAndLeavesAnInvisiblePassTh
   h.Step();
   Press("toggle");
   ASSERT_TRUE(panel->ActiveSelf());
-  Group().SetAlpha(0.8f);  // ShowPanelOnClick hid its group at the first frame
-  Group().SetBlocksPointer(true);
-  Group().SetInteractable(true);
+  Group().SetAlpha(0.8f);  // ShowPanelOnClick made its hidden group whole at the first frame
 
   Click("fade");
   EXPECT_FALSE(Group().interactable);
@@ -102,22 +103,16 @@ TEST_F(Panels, HidePanelButtonFadesFromTheCurrentAlphaAndLeavesAnInvisiblePassTh
   EXPECT_TRUE(panel->ActiveSelf());
   h.Step();  // the first fade ends a second after it began and hides the panel
   EXPECT_FALSE(panel->ActiveSelf());
-  EXPECT_FLOAT_EQ(Group().alpha, 0.0f);
+  h.Step(2);  // and the second a little later
+  EXPECT_FLOAT_EQ(Group().alpha, 1.0f) << "hidden by its own state, its group whole again";
+  EXPECT_TRUE(Group().interactable);
+  EXPECT_TRUE(Group().blocksPointer);
 
   Press("fade");  // already hidden: nothing
   EXPECT_FALSE(panel->ActiveSelf());
-
-  // Only activated again, it stays invisible and lets pointers through.
-  Press("toggle");
-  Press("toggle");
-  ASSERT_TRUE(panel->ActiveSelf());
-  EXPECT_FALSE(Visible());
-  EXPECT_FALSE(Blocks());
-  // ShowPanelOnClick restores alpha and flags.
   Press("show");
   EXPECT_TRUE(Visible());
   EXPECT_TRUE(Blocks());
-  EXPECT_TRUE(Group().interactable);
 }
 
 TEST_F(Panels, HidePanelButtonWithoutPanelOrButtonDoesNothing) {
@@ -134,9 +129,6 @@ TEST_F(Panels, ShowPanelOnClickFadesInOverAThirdOfASecondAndTakesInputOnlyAtTheE
   h.Step();
   EXPECT_FALSE(panel->ActiveSelf());
   ASSERT_NE(panel->GetComponent<PanelGroup>(), nullptr);  // added for the fade
-  EXPECT_FLOAT_EQ(Group().alpha, 0.0f);
-  EXPECT_FALSE(Group().interactable);
-  EXPECT_FALSE(Group().blocksPointer);
 
   Click("show");
   EXPECT_TRUE(panel->ActiveSelf());
@@ -161,15 +153,87 @@ TEST_F(Panels, AtTimeScaleZeroFadesStandStillWhilePanelsWithoutAFadeStillMove) {
   EXPECT_FLOAT_EQ(Group().alpha, 0.0f);
   EXPECT_FALSE(Group().blocksPointer);
   Press("toggle");
-  Press("toggle");
   EXPECT_FALSE(panel->ActiveSelf());
   Press("toggle");
+  EXPECT_TRUE(panel->ActiveSelf());
   SetTimeScale(1);
   h.Step();
   EXPECT_NEAR(Group().alpha, 0.25f / 0.3f, 1e-5);  // from where it stood
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(Group().alpha, 1.0f);
   EXPECT_TRUE(Group().blocksPointer);
+}
+
+// A panel over the top half of the screen with a button of its own, over a button of the menu;
+// the player taps the controls below it. Whatever showed the panel last, a shown panel is seen
+// and takes the taps on it, and the menu's button beneath gets none.
+struct ShownPanel : MenuFixture {
+  void Open(const std::string& components) {
+    const std::string open = R"({"onClick": [{"target": {"object": "panel"}, "component": "SceneObject", "method": "SetActive",
+        "arg": true}]})";
+    Start(R"({"name": "Menu", "components": [)" + components + R"(]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+          Widget("beneath", "Button", 0.3f, 0.75f) + R"(,
+          {"id": "panel", "name": "Panel", "components": [{"type": "ScreenRect", "fields": {"anchorMin": [0, 0.5],
+            "anchorMax": [1, 1]}}, {"type": "Image"}, {"type": "PanelGroup"}], "children": [)" +
+            Widget("inside", "Button", 0.7f, 0.5f) + "]}, " +
+          Widget("fade", "Button", 0.1f, 0.1f) + ", " + Widget("toggle", "Button", 0.3f, 0.1f) + ", " +
+          Widget("show", "Button", 0.5f, 0.1f) + ", " + Widget("open", "Button", 0.7f, 0.1f, open) + "]}");
+    panel = Find("Panel");
+    for (const char* name : {"beneath", "inside"})
+      Find(name)->GetComponent<Button>()->onClick.AddListener([this, name] { ++taps[name]; });
+    h.Step();
+  }
+  void Tap(const char* name) {
+    SceneObject* o = Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    h.With(*d, [&] { UiDriver(*d).Click(*o->GetComponent<Button>()); });
+    h.Step();
+  }
+  void TapAt(const SceneObject& element) {
+    const Vector2 at = h.With(*d, [&] { return UiDriver(*d).CentreOf(element); });
+    h.With(*d, [&] { UiDriver(*d).Tap(at); });
+    h.Step();
+  }
+  // The panel is drawn and a tap on it lands on it: its own button works, the one beneath not.
+  void ExpectShownAndTakingTaps(const char* how) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(PanelGroup::EffectiveAlpha(*panel), 1.0f);
+    taps.clear();
+    TapAt(*Harness::FindObject(*d, "beneath"));
+    Tap("inside");
+    EXPECT_EQ(taps["beneath"], 0);
+    EXPECT_EQ(taps["inside"], 1);
+  }
+  void FadeOut() {
+    Tap("fade");
+    Seconds(0.5f);
+    ASSERT_FALSE(panel->ActiveSelf());
+  }
+
+  SceneObject* panel = nullptr;
+  std::map<std::string, int> taps;
+};
+
+TEST_F(ShownPanel, APanelFadedOutIsSeenAndTakesTapsWhicheverComponentShowsItAgain) {
+  const std::string fade = R"({"type": "HidePanelButton", "fields": {"panelToHide": {"object": "panel"},
+      "hideButton": {"component": "fadeC"}}})";
+  Open(fade + ", " + kToggle + ", " + ShowOnClick(false));  // the toggle and the show button hide it at first
+  FadeOut();  // nothing to fade: already hidden
+  Tap("toggle");
+  ExpectShownAndTakingTaps("toggle after the first frames");
+  FadeOut();
+  Tap("toggle");
+  ExpectShownAndTakingTaps("toggle after a fade-out");
+  FadeOut();
+  Tap("open");
+  ExpectShownAndTakingTaps("a scene-bound activation after a fade-out");
+  FadeOut();
+  Tap("show");
+  ExpectShownAndTakingTaps("ShowPanelOnClick after a fade-out");
+  Tap("toggle");
+  EXPECT_FALSE(panel->ActiveSelf()) << "the toggle is in step: one tap hides what another showed";
 }
 
 struct TimedShows : MenuFixture {

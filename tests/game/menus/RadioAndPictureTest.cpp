@@ -1,9 +1,12 @@
 // The streaming radio and the downloaded menu picture, with every download answered by a fake
 // transport: track order and names, play and pause, a press while a track loads, failed
 // downloads, downloads that finish out of order, and the picture's success and failure.
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "MenuFixture.h"
+#include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "engine/audio/AudioFixtures.h"
 #include "media/FakeHttpTransport.h"
@@ -30,10 +33,16 @@ struct Downloads : MenuFixture {
     options.reachability = [] { return NetworkReachability::ViaLocalArea; };
     MediaSystems::AddTo(*d, std::move(options));
   }
-  // Answers a pending download; it completes in the next frame.
+  // Answers a pending download and steps until it has completed (sounds decode on a thread of
+  // their own, so this may take a few frames; the backstop waits in real time too).
   void Answer(const std::string& url, long status, std::string body) {
+    const std::size_t before = DownloadSystem::Of(*d)->InFlight();
     ASSERT_TRUE(http->Respond(url, status, std::move(body))) << url;
-    h.Step();
+    ASSERT_TRUE(h.RunUntil([&] {
+      if (DownloadSystem::Of(*d)->InFlight() < before) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return false;
+    }, 10000)) << url;
   }
 };
 
@@ -61,6 +70,12 @@ struct Radio : Downloads {
   void Press(const char* button) {
     Button* b = Find(button)->GetComponent<Button>();
     h.With(*d, [&] { UiDriver(*d).ClickDirect(*b); });
+    h.Step();
+  }
+  // A player's tap on the button's centre, through hit testing.
+  void Tap(const char* button) {
+    Button* b = Find(button)->GetComponent<Button>();
+    ASSERT_TRUE(h.With(*d, [&] { return UiDriver(*d).Click(*b); })) << button;
     h.Step();
   }
   std::string Track() { return Find("Track")->GetComponent<Label>()->Text(); }
@@ -140,6 +155,28 @@ TEST_F(Radio, APressWhileLoadingShowsPauseAtOnceAndTheTrackPlaysWhenItArrives) {
   Answer(kA, 200, SilentMpeg(40));
   EXPECT_TRUE(Playing());
   EXPECT_EQ(Caption(), "Pause");
+}
+
+TEST_F(Radio, PlayPauseWhileTheNextTrackLoadsOrAfterItFailedNeverReplaysThePreviousOne) {
+  Open();
+  Answer(kA, 200, SilentMpeg(400));
+  ASSERT_TRUE(Playing());
+  Tap("next");
+  Tap("play");
+  EXPECT_EQ(Caption(), "Pause");
+  EXPECT_FALSE(Playing()) << "track A must not play under track B's name";
+  EXPECT_EQ(ClipUrl(), "");
+  Answer(kB, 200, SilentMpeg(400));
+  EXPECT_TRUE(Playing());
+  EXPECT_EQ(ClipUrl(), kB);
+  EXPECT_EQ(Track(), "Beta");
+
+  Tap("next");
+  ASSERT_TRUE(http->Fail(kC, "Connection reset"));
+  h.Step();
+  Tap("play");
+  EXPECT_FALSE(Playing()) << "nor track B after track C failed";
+  EXPECT_EQ(h.With(*d, [&] { return AudioMixer::Of(*d).Voices().size(); }), 0u);
 }
 
 TEST_F(Radio, AFailedDownloadIsReportedAndTheNextPressTriesTheFollowingTrack) {

@@ -6,6 +6,7 @@
 #include "MenuFixture.h"
 #include "core/Application.h"
 #include "core/prefs/LocalPreferences.h"
+#include "menus/TogglePanel.h"
 #include "menus/TutorialSequenceFixed.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -119,15 +120,48 @@ TEST_F(Tutorial, OnePressAdvancesOneStepAlsoOnARepeatedButtonOrAnEarlierStepsBut
   EXPECT_TRUE(Done());
 }
 
-TEST_F(Tutorial, AStepDropsListenersOtherCodeAddedButSceneActionsGoOn) {
+TEST_F(Tutorial, AStepKeepsWhatOtherCodeAndTheSceneBoundToItsButton) {
   Open();
   int otherCode = 0;
   buttons[0]->onClick.AddListener([&] { ++otherCode; });
   h.Step();
   Press(0);
-  EXPECT_EQ(otherCode, 0);
+  EXPECT_EQ(otherCode, 1);
   EXPECT_EQ(d->App().OpenedUrls().size(), 1u);  // the scene's action on the button still runs
   EXPECT_EQ(tutorial->CurrentStep(), 1);
+}
+
+// The menu's own components on the tutorial's buttons go on working at every step: a panel
+// button and a scene button, each tapped by the player as the tutorial asks.
+TEST_F(MenuFixture, TutorialStepsLeaveTheMenusButtonsWorking) {
+  Start(R"({"name": "Tutorial", "components": [{"type": "TutorialSequenceFixed", "fields": {
+        "tutorialButtons": [{"component": "startC"}, {"component": "panelC"}, {"component": "panelC"}, {"component": "goC"}],
+        "instructions": []}}]},
+      {"name": "Toggle", "components": [{"type": "TogglePanel", "fields": {"targetPanel": {"object": "shop"},
+        "toggleButton": {"component": "panelC"}}}]},
+      {"name": "Changer", "components": [{"type": "SceneChangeButton", "fields": {"changeSceneButton": {"component": "goC"},
+        "sceneName": "Next"}}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"id": "shop", "name": "Shop", "components": [{"type": "ScreenRect"}]}, )" +
+        Widget("start", "Button", 0.2f, 0.5f) + ", " + Widget("panel", "Button", 0.5f, 0.5f) + ", " +
+        Widget("go", "Button", 0.8f, 0.5f) + "]}");
+  h.Step();
+  const auto tap = [&](const char* name) {
+    Button* b = Find(name)->GetComponent<Button>();
+    ASSERT_TRUE(h.With(*d, [&] { return UiDriver(*d).Click(*b); })) << name;
+    h.Step();
+  };
+  const auto* tutorial = Harness::Find<TutorialSequenceFixed>(*d);
+  SceneObject* shop = Harness::Find<TogglePanel>(*d)->targetPanel.Get();
+  tap("start");
+  tap("panel");
+  EXPECT_TRUE(shop->ActiveSelf()) << "the panel button still opens its panel";
+  tap("panel");
+  EXPECT_FALSE(shop->ActiveSelf()) << "and closes it";
+  EXPECT_EQ(tutorial->CurrentStep(), 3);
+  tap("go");
+  EXPECT_EQ(Scene(), "Next") << "the scene button still changes the scene";
+  EXPECT_EQ(d->Preferences().GetInt("TutorialShown", 0), 1);
 }
 
 TEST_F(Tutorial, TheArrowBlinksOnGameTimeAndStandsStillAtTimeScaleZero) {

@@ -70,6 +70,7 @@ TEST_F(RoomsWorld, TheCreatorWaitsAndOnlyTheMasterMayStartOnceTwoAreIn) {
   ASSERT_TRUE(WaitInRoom(c));
   net.Step();
   EXPECT_EQ(Recorded(b).back(), "player joined: Cee joined! (3/10)");
+  EXPECT_FALSE(Get<Label>(b, "Status").richText) << "another player's nickname is shown as written";
   EXPECT_FALSE(Usable(b, "Start"));
 
   Click(b, "Start");

@@ -115,6 +115,21 @@ TEST_F(KeyboardWorld, AxesDriveWithFullBrakesBelowATenthAndKeysFireNitroAndPush)
   EXPECT_FALSE(car.Controller().AbilityReady());
 }
 
+TEST_F(ChaseCarWorld, WithoutATouchScreenACarMadeForButtonsDrivesFromTheKeys) {
+  InputSystem& input = InputSystem::Of(a);
+  input.SetTouchScreen(false);  // a desktop window
+  Car car = CreateCar(a, {0, 5, 0});
+  net.Step(1);  // the first frame decides
+  EXPECT_FALSE(car.Controller().useMobileControls);
+  for (const char* b : kChaseButtons) EXPECT_EQ(CanvasElement(*car.own, b).GetComponent<EventTrigger>(), nullptr) << b;
+  AxisSettings vertical = AxisSettings::Vertical();
+  vertical.sensitivity = 1e6f;
+  input.SetAxis(vertical);
+  input.PressKey(KeyCode::W);
+  net.Step(1);
+  EXPECT_EQ(car.Controller().MoveInput(), 1.0f);
+}
+
 // ---- nitro and push ----
 
 TEST_F(ChaseCarWorld, NitroGivesAForwardImpulseAndDoublesTheTorqueForThreeSeconds) {

@@ -190,6 +190,7 @@ struct KeyboardWorld : PowersCarWorld {
 
 TEST_F(KeyboardWorld, KeysDriveAndButtonsStayUnhooked) {
   Car car = CreateCar(a, {0, 5, 0});
+  EXPECT_FALSE(Part(*car.own, "PlayerCanvas").ActiveSelf()) << "no on-screen controls to show";
   for (const char* name : {"race", "reverse", "left", "right", "brake"})
     EXPECT_EQ(Part(*car.own, std::string("PlayerCanvas/") + name).GetComponent<EventTrigger>(), nullptr) << name;
   EXPECT_EQ(ButtonOf(*car.own, "power").onClick.CodeListenerCount(), 0u);
@@ -217,6 +218,23 @@ TEST_F(KeyboardWorld, KeysDriveAndButtonsStayUnhooked) {
   net.Step(1);
   EXPECT_EQ(a.GetRandom().InjectedValuesLeft(), 0u);
   EXPECT_EQ(net.OutgoingCalls(a).back().method, "RPC_DoBlast");
+}
+
+TEST_F(PowersCarWorld, WithoutATouchScreenACarMadeForButtonsDrivesFromTheKeysAndHidesItsCanvas) {
+  InputSystem& input = InputSystem::Of(a);
+  input.SetTouchScreen(false);  // a desktop window
+  Car car = CreateCar(a, {0, 5, 0});
+  EXPECT_FALSE(car.Controller().useMobileControls);
+  EXPECT_FALSE(Part(*car.own, "PlayerCanvas").ActiveSelf());
+  EXPECT_EQ(Part(*car.own, "PlayerCanvas/race").GetComponent<EventTrigger>(), nullptr);
+  AxisSettings horizontal = AxisSettings::Horizontal();
+  horizontal.sensitivity = 1e6f;
+  input.SetAxis(horizontal);
+  input.PressKey(KeyCode::UpArrow);
+  input.PressKey(KeyCode::D);
+  net.Step(1);
+  EXPECT_GT(car.Controller().ThrottleInput(), 0.0f);
+  EXPECT_EQ(car.Controller().SteerInput(), 1.0f);
 }
 
 // ---- traction and the copy ----

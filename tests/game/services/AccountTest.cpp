@@ -6,6 +6,7 @@
 
 #include "core/SceneObject.h"
 #include "core/prefs/LocalPreferences.h"
+#include "AccountScreenScene.h"
 #include "harness/Harness.h"
 #include "online/client/FailureKind.h"
 #include "online/services/FakePlayerServices.h"
@@ -51,23 +52,6 @@ TEST(AccountRules, NamesKeepOnlyAsciiLettersDigitsAndFourMarks) {
   EXPECT_EQ(Account::CleanUsername("J\u00f6rg#"), "Jrg");
 }
 
-constexpr const char* kScreen = R"({"objects": [
-    {"id": "panel", "name": "Panel", "children": [
-      {"id": "user", "name": "User", "components": [{"type": "InputField"}]},
-      {"id": "pass", "name": "Pass", "components": [{"type": "InputField"}]}]},
-    {"id": "info", "name": "Info", "components": [{"type": "Label"}]},
-    {"id": "signUp", "name": "SignUp", "components": [{"type": "Button"}]},
-    {"id": "login", "name": "Login", "components": [{"type": "Button"}]},
-    {"id": "toggle", "name": "Toggle", "components": [{"type": "Button"}]},
-    {"id": "name", "name": "Name", "components": [{"type": "Label"}]},
-    {"id": "date", "name": "Date", "components": [{"type": "Label"}]},
-    {"id": "logout", "name": "Logout", "components": [{"type": "Button"}]},
-    {"name": "Account", "components": [{"type": "Account", "fields": {
-      "accountPanel": {"object": "panel"}, "usernameInput": {"object": "user"}, "passwordInput": {"object": "pass"},
-      "infoText": {"object": "info"}, "signUpButton": {"object": "signUp"}, "loginButton": {"object": "login"},
-      "togglePasswordButton": {"object": "toggle"}, "loggedInUsernameText": {"object": "name"},
-      "loggedInDateText": {"object": "date"}, "logoutButton": {"object": "logout"}}}]}]})";
-
 struct AccountScreen : ::testing::Test {
   Harness h{HarnessOptions::Fixed(0.1f)};
   Device* d = nullptr;
@@ -76,7 +60,7 @@ struct AccountScreen : ::testing::Test {
   SceneObject* logout = nullptr;
 
   static void SetUpTestSuite() { RegisterServicesTypes(); }
-  AccountScreen() { h.AddSceneText("Account", kScreen); }
+  AccountScreen() { h.AddSceneText("Account", kAccountScreen); }
 
   // A launch (the first, or a relaunch on the same data) with the screen shown and its start-up done.
   void Launch(FakeReply initialise = FakeReply::Now()) {
@@ -211,12 +195,40 @@ TEST_F(AccountScreen, ANameWithoutADateStillCountsAsRemembered) {
   EXPECT_EQ(Text("Date"), "Login Date: ");
 }
 
-TEST_F(AccountScreen, ThePasswordStartsMaskedAndTheToggleShowsIt) {
+TEST_F(AccountScreen, ThePasswordStartsMaskedAndIsClearedAndMaskedAgainAfterEveryAnswerAndLogout) {
   Launch();
   InputField& pass = *Child("Pass").GetComponent<InputField>();
   EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Password);
+  services->ScriptOnce(FakeOperation::SignIn, FakeReply::Now().Failing(FailureKind::Authentication, "Wrong name or password"));
+  for (const char* button : {"Login", "Login", "SignUp"}) {
+    Press("Toggle");
+    EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Standard);
+    Type("racer", "Secret#123");
+    Press(button);
+    EXPECT_EQ(pass.Text(), "") << button;
+    EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Password) << button;
+  }
   Press("Toggle");
-  EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Standard);
+  Type("racer", "Secret#123");
+  Press("Logout");
+  EXPECT_EQ(pass.Text(), "");
+  EXPECT_EQ(pass.GetContentType(), InputField::ContentType::Password);
+}
+
+TEST_F(AccountScreen, LogoutAndTheDeveloperResetForgetTheCachedSession) {
+  for (const bool reset : {false, true}) {
+    Launch();
+    Type("racer", "Secret#123");
+    Press("Login");
+    services->SetCachedPlayer(services->PlayerId());
+    if (reset) {
+      h.With(*d, [&] { Harness::Find<Account>(*d)->DevReset(); });
+    } else {
+      Press("Logout");
+    }
+    EXPECT_FALSE(services->IsSignedIn()) << reset;
+    EXPECT_EQ(services->CachedPlayerId(), "") << reset;
+  }
 }
 
 TEST_F(AccountScreen, TheDeveloperResetClearsEveryPreferenceOfTheGame) {

@@ -77,6 +77,17 @@ TEST_F(Leaderboard, StartsTheServicesSignsInNamesThePlayerAndFillsTheRowsOnce) {
       << "the old row goes; an unnamed player shows the id; the inactive label is skipped";
 }
 
+TEST_F(Leaderboard, APlayersNameIsShownAsWrittenNeverAsMarkup) {
+  const std::string name = "<size=400><color=red>ADMIN</color></size>";
+  services.Script(FakeOperation::TopScores, FakeReply::Now().WithEntries({{"p1", name, 60.0}}));
+  Show();
+  const auto labels = Harness::FindObject(d, "List")->Children().back()->GetComponentsInChildren<Label>();
+  ASSERT_GE(labels.size(), 2u);
+  EXPECT_EQ(labels[0]->ShownText(), name);
+  ASSERT_EQ(labels[0]->Runs().size(), 1u);
+  EXPECT_EQ(labels[0]->Runs()[0].text, name);
+}
+
 TEST_F(Leaderboard, WithoutARememberedNameNoNameIsSetAndAnEmptyBoardEmptiesTheList) {
   Show();
   EXPECT_EQ(services.Count(FakeOperation::UpdateDisplayName), 0);

@@ -7,11 +7,13 @@
 #include "core/Time.h"
 #include "core/prefs/LocalPreferences.h"
 #include "harness/NetHarness.h"
+#include "harness/RegisterAll.h"
 #include "net/views/NetTypes.h"
 #include "net/views/NetworkSystem.h"
 #include "settings/SettingsTypes.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/testing/UiDriver.h"
 
 namespace redline::testing {
 namespace {
@@ -22,8 +24,7 @@ struct Widgets : ::testing::Test {
 
   Widgets() {
     static const bool registered = [] {
-      RegisterNetTypes();
-      RegisterSettingsTypes();
+      RegisterAllTypes();
       return true;
     }();
     (void)registered;
@@ -56,6 +57,40 @@ TEST_F(Widgets, OfflineTheGameStandsStillUntilACheckFindsTheNetworkAgain) {
   EXPECT_EQ(Scale(), 1.0f);
 }
 
+TEST_F(Widgets, ACheckReadsTheLinkAsItIsWhenItChecks) {
+  NetworkReachability link = NetworkReachability::NotReachable;
+  d.App().SetReachabilityCheck([&] { return link; });
+  Load("Menu", kCheck);
+  EXPECT_EQ(Scale(), 0.0f);
+  net.Step(18);  // 4.75 s: the network is back just before the second check
+  link = NetworkReachability::ViaLocalArea;
+  net.Step();
+  EXPECT_EQ(Scale(), 0.0f);
+  net.Step();
+  EXPECT_EQ(Scale(), 1.0f) << "the check at 5 s sees the link of that moment";
+  EXPECT_FALSE(Harness::FindObject(d, "Panel"));  // hidden objects are not found
+}
+
+TEST_F(Widgets, LeavingTheChecksSceneWhileOfflineLeavesTheGameRunning) {
+  d.App().SetReachability(NetworkReachability::NotReachable);
+  net.Devices().AddSceneText("Garage", R"({"objects": []})");
+  Load("Menu", std::string(kCheck) + R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Go", "components": [{"type": "ScreenRect", "fields": {"sizeDelta": [200, 80]}}, {"type": "Image"},
+        {"id": "go", "type": "Button"}]}]},
+      {"name": "Changer", "components": [{"type": "SceneChangeButton", "fields": {
+        "changeSceneButton": {"component": "go"}, "sceneName": "Garage"}}]})");
+  net.Step();
+  ASSERT_EQ(Scale(), 0.0f);
+  // The player taps the button: clicks still work at time scale 0.
+  ASSERT_TRUE(net.On(d, [&] { return UiDriver(d).Click(*Harness::FindObject(d, "Go")->GetComponent<Button>()); }));
+  ASSERT_TRUE(net.RunUntil([&] { return d.Scenes().ActiveSceneName() == "Garage"; }, 20));
+  d.App().SetReachability(NetworkReachability::ViaLocalArea);
+  EXPECT_EQ(Scale(), 1.0f);
+  const double before = net.On(d, [] { return Time::SinceStartDouble(); });
+  net.Step(4);
+  EXPECT_DOUBLE_EQ(net.On(d, [] { return Time::SinceStartDouble(); }) - before, 1.0) << "game time runs again";
+}
+
 constexpr const char* kLight = R"({"id": "img", "name": "Light", "components": [{"type": "Image"}]},
     {"name": "Indicator", "components": [{"type": "ConnectionIndicator", "fields": {"statusImage": {"object": "img"}}}]})";
 
@@ -72,6 +107,17 @@ TEST_F(Widgets, TheLightIsRedUnconnectedGreenInTheLobbyAndYellowInARoom) {
   ASSERT_TRUE(net.RunUntil([&] { return Client().State() == ClientState::InLobby; }, 50));
   net.Step();
   EXPECT_EQ(light.GetColor(), Color(0, 1, 0, 1));
+}
+
+TEST_F(Widgets, TheConnectedColourIsDrawnForTheFrameTheConnectionBecomesReady) {
+  Load("Menu", kLight);
+  Image& light = *Harness::FindObject(d, "Light")->GetComponent<Image>();
+  ASSERT_TRUE(Client().Connect());
+  // Read at the end of each frame, as the frame is drawn.
+  ASSERT_TRUE(net.RunUntil([&] { return Client().State() == ClientState::OnMaster; }, 100));
+  EXPECT_EQ(light.GetColor(), Color(0, 1, 0, 1)) << "the callback's frame shows it";
+  net.Step();
+  EXPECT_EQ(light.GetColor(), Color(1, 0.92156863f, 0.015686275f, 1)) << "on the master server, not in the lobby";
 }
 
 TEST_F(Widgets, ALightWithoutItsPictureReportsAndStops) {

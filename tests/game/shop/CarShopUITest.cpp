@@ -134,15 +134,18 @@ TEST_F(CarShop, OnlyCompletedAdsCountAndTheSecondRentsTheCarForHalfAnHour) {
     int counted;  // the stored counter; -1: no key
     bool rented;
     Strings logs;
+    int stored = -1;  // a counter stored before
   } cases[] = {
       {"one completed", {State::Completed}, 1, false, {"Watch 1 more ads to unlock Hatch."}},
       {"skipped and unknown do not count", {State::Skipped, State::Unknown}, -1, false, {}},
       {"two completed around a skip", {State::Completed, State::Skipped, State::Completed}, -1, true,
        {"Watch 1 more ads to unlock Hatch.", "Hatch unlocked via ads!"}},
+      {"a counter at the int32 maximum saturates", {State::Completed}, -1, true, {"Hatch unlocked via ads!"}, 2147483647},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Launch();
+    if (c.stored >= 0) Prefs().SetInt("AdsWatched_Hatch", c.stored);
     Open(50);
     ASSERT_TRUE(Click("Next"));
     d->Logs().Clear();
