@@ -39,8 +39,18 @@ const nlohmann::json& AssetStore::Json(const std::string& path) {
   if (auto it = parsed_.find(path); it != parsed_.end()) return it->second;
   auto text = ReadText(path);
   if (!text) throw AssetLoadError(path, "", "file not found");
+  // The parser itself keeps its own stack, but everything that walks the result (the loaders, the
+  // objects they build, their destructors) recurses, so a file nested without bound would
+  // overflow the stack there.
+  bool tooDeep = false;
+  auto depthGuard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;
+  };
   try {
-    return parsed_.emplace(path, nlohmann::json::parse(*text)).first->second;
+    auto parsed = nlohmann::json::parse(*text, depthGuard);
+    if (tooDeep) throw AssetLoadError(path, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return parsed_.emplace(path, std::move(parsed)).first->second;
   } catch (const nlohmann::json::parse_error& e) {
     throw AssetLoadError(path, "", std::string("not valid JSON (byte ") + std::to_string(e.byte) + ")");
   }

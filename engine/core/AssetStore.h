@@ -28,7 +28,11 @@ class AssetStore {
   std::optional<std::string> ReadText(const std::string& path) const;
   bool Exists(const std::string& path) const;
 
-  // Parsed JSON of a file, cached; throws AssetLoadError naming the file when missing or bad.
+  // Arrays and objects nested deeper than this make a file bad.
+  static constexpr int kMaxJsonDepth = 256;
+
+  // Parsed JSON of a file, cached; throws AssetLoadError naming the file when missing, bad or
+  // nested deeper than kMaxJsonDepth.
   const nlohmann::json& Json(const std::string& path);
 
   // Templates built by code rather than read from a file.

@@ -1,5 +1,7 @@
 #include "multiplayer/ChatManager.h"
 
+#include <algorithm>
+
 #include "core/Device.h"
 #include "core/LogSink.h"
 #include "core/prefs/LocalPreferences.h"
@@ -30,6 +32,22 @@ std::string AsOneLineOfText(std::string_view text) {
   return out;
 }
 
+// At most maxBytes of text, cut before a character rather than inside one.
+std::string_view CutToBytes(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+// Drops the oldest lines until at most maxLines are left.
+void KeepLastLines(std::string& history, size_t maxLines) {
+  size_t lines = static_cast<size_t>(std::count(history.begin(), history.end(), '\n'));
+  size_t from = 0;
+  for (; lines > maxLines; --lines) from = history.find('\n', from + 1);
+  if (from > 0) history.erase(0, from);
+}
+
 }  // namespace
 
 void ChatManager::Describe(TypeBuilder<ChatManager>& t) {
@@ -53,15 +71,18 @@ void ChatManager::SendChatMessage() {
     Log::Error("[ChatManager] The chat object has no network view");
     return;
   }
-  if (!view->Call("ReceiveMessage", RemoteTarget::All, playerName, CensorMessage(text))) return;
+  std::string line = CensorMessage(std::string(CutToBytes(text, MaxMessageBytes)));
+  if (!view->Call("ReceiveMessage", RemoteTarget::All, std::string(CutToBytes(playerName, MaxNameBytes)), line)) return;
   messageInput->SetText("");
 }
 
 std::string ChatManager::CensorMessage(const std::string& msg) const { return censor.Censor(msg); }
 
 void ChatManager::ReceiveMessage(const std::string& sender, const std::string& message) {
-  chatHistory->SetText(chatHistory->Text() + "\n<color=#00ffcc>" + AsOneLineOfText(sender) + ":</color> " +
-                       AsOneLineOfText(CensorMessage(message)));
+  std::string history = chatHistory->Text() + "\n<color=#00ffcc>" + AsOneLineOfText(CutToBytes(sender, MaxNameBytes)) +
+                        ":</color> " + AsOneLineOfText(CensorMessage(std::string(CutToBytes(message, MaxMessageBytes))));
+  KeepLastLines(history, MaxHistoryLines);
+  chatHistory->SetText(history);
 }
 
 }  // namespace redline

@@ -23,6 +23,10 @@ class Label;
 // text is censored again, and in name and text line breaks and other control characters
 // become spaces and '<' becomes '‹', so a message cannot start a forged line or restyle the
 // history. A message the service refuses (outside a room) stays in the input.
+//
+// Lines are bounded so that a flood cannot stall a receiver: a message is cut to MaxMessageBytes
+// and a name to MaxNameBytes (on sending and again on receiving, before the censor runs), and
+// the history keeps the last MaxHistoryLines lines.
 class ChatManager : public NetworkedComponent, public RemoteCalls<ChatManager> {
   REDLINE_COMPONENT(ChatManager)
 
@@ -33,6 +37,9 @@ class ChatManager : public NetworkedComponent, public RemoteCalls<ChatManager> {
   }
 
   static constexpr const char* PlayerUsernameKey = "PlayerUsername";
+  static constexpr size_t MaxMessageBytes = 256;
+  static constexpr size_t MaxNameBytes = 32;
+  static constexpr size_t MaxHistoryLines = 100;
 
   Ref<InputField> messageInput;
   Ref<Label> chatHistory;

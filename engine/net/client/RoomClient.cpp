@@ -131,7 +131,9 @@ void RoomClient::Handle(Message& message) {
       return;
     case MessageKind::RoomList: {
       if (state != ClientState::InLobby) return;
-      auto rooms = std::make_shared<std::vector<RoomListEntry>>(std::move(std::get<msg::RoomList>(message).rooms));
+      // The list comes in pages; it is reported once an update is complete.
+      if (!lobbyRooms.Apply(std::move(std::get<msg::RoomList>(message)))) return;
+      auto rooms = std::make_shared<std::vector<RoomListEntry>>(lobbyRooms.List());
       Queue([rooms](RoomClientListener& l) { l.OnRoomList(*rooms); });
       return;
     }

@@ -11,6 +11,7 @@
 #include "net/client/ClientState.h"
 #include "net/client/ConnectionSettings.h"
 #include "net/client/CurrentRoom.h"
+#include "net/client/LobbyRooms.h"
 #include "net/client/NetworkClock.h"
 #include "net/client/RoomClientListener.h"
 #include "net/client/RoomEventListener.h"
@@ -136,6 +137,7 @@ class RoomClient {
   std::string region;
   ClientState stateBeforeJoin = ClientState::OnMaster;
   std::optional<CurrentRoom> room;
+  LobbyRooms lobbyRooms;
   PlayerInfo localPlayer;
   int32_t nextViewNumber = 1;
   uint32_t streamSequence = 0;

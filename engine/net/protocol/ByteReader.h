@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "net/protocol/WireLimits.h"
+
 namespace redline {
 
 // Reads what ByteWriter wrote, bounds-checking every step. The first failure sticks: later
@@ -29,6 +31,14 @@ class ByteReader {
   // Valid UTF-8 of at most maxBytes bytes.
   bool String(std::string& v, size_t maxBytes);
 
+  // Counts one decoded value against the packet's budget: however its arrays nest, a packet
+  // makes the decoder build at most that many values.
+  bool TakeValue() {
+    if (valuesLeft == 0) return Fail();
+    --valuesLeft;
+    return true;
+  }
+
   bool Fail() {
     failed = true;
     return false;
@@ -45,6 +55,7 @@ class ByteReader {
   std::span<const uint8_t> data;
   size_t position = 0;
   bool failed = false;
+  size_t valuesLeft = WireLimits::MaxValuesPerPacket;
 };
 
 }  // namespace redline

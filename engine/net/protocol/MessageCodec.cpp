@@ -25,7 +25,7 @@ template <class A> void Fields(A&, msg::JoinLobby&) {}
 template <class A> void Fields(A&, msg::LobbyJoined&) {}
 template <class A> void Fields(A&, msg::LeaveLobby&) {}
 template <class A> void Fields(A&, msg::LobbyLeft&) {}
-template <class A> void Fields(A& a, msg::RoomList& m) { a(m.rooms); }
+template <class A> void Fields(A& a, msg::RoomList& m) { a(m.reset), a(m.more), a(m.rooms); }
 template <class A> void Fields(A& a, msg::CreateRoom& m) { a(m.name), a(m.options), a(m.playerProperties); }
 template <class A> void Fields(A& a, msg::JoinRoom& m) { a(m.name), a(m.playerProperties); }
 template <class A> void Fields(A& a, msg::JoinOrCreateRoom& m) { a(m.name), a(m.options), a(m.playerProperties); }
@@ -206,6 +206,28 @@ std::vector<uint8_t> MessageCodec::Encode(const Message& message) {
   std::visit([&](const auto& record) { writer(record); }, message);
   return out.Take();
 }
+
+std::vector<uint8_t> MessageCodec::EncodeEntry(const RoomListEntry& entry) {
+  ByteWriter out;
+  FieldWriter writer(out);
+  writer(entry);
+  return out.Take();
+}
+
+std::vector<uint8_t> MessageCodec::EncodeRoomList(bool reset, bool more,
+                                                  std::span<const std::span<const uint8_t>> entries) {
+  ByteWriter out;
+  out.U8(WireLimits::ProtocolVersion);
+  out.U8(static_cast<uint8_t>(MessageKind::RoomList));
+  out.U8(reset ? 1 : 0);
+  out.U8(more ? 1 : 0);
+  out.VarUint(entries.size());
+  std::vector<uint8_t> packet = out.Take();
+  for (std::span<const uint8_t> entry : entries) packet.insert(packet.end(), entry.begin(), entry.end());
+  return packet;
+}
+
+bool MessageCodec::IsRequest(MessageKind kind) { return IsRequestKind(kind); }
 
 std::optional<uint8_t> MessageCodec::PeekVersion(std::span<const uint8_t> packet) {
   if (packet.empty()) return std::nullopt;

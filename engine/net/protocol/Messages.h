@@ -81,10 +81,14 @@ struct LobbyLeft {
   bool operator==(const LobbyLeft&) const = default;
 };
 
-// Every visible room of the namespace, plus removed=true entries for rooms that left the list
-// since the previous report.
+// One page of the lobby's room list. A list that starts over (reset: forget every room listed
+// before) and the changes since the previous page both come in pages that fit a packet; more
+// says further pages of the same update follow. removed=true marks a room that was listed and
+// is gone or hidden now.
 struct RoomList {
   static constexpr MessageKind Kind = MessageKind::RoomList;
+  bool reset = false;
+  bool more = false;
   std::vector<RoomListEntry> rooms;
   bool operator==(const RoomList&) const = default;
 };

@@ -52,7 +52,7 @@ void ValueCodec::Write(ByteWriter& out, const Value& value) {
 }
 
 bool ValueCodec::Read(ByteReader& in, Value& value, size_t depth) {
-  if (depth > WireLimits::MaxValueDepth) return in.Fail();
+  if (depth > WireLimits::MaxValueDepth || !in.TakeValue()) return in.Fail();
   uint8_t tag;
   if (!in.U8(tag)) return false;
   switch (static_cast<Value::Type>(tag)) {
@@ -162,6 +162,18 @@ bool ValueCodec::ReadMap(ByteReader& in, ValueMap& map, size_t depth) {
     if (!map.emplace(std::move(key), std::move(item)).second) return in.Fail();
   }
   return true;
+}
+
+size_t ValueCodec::MapBytes(const ValueMap& map) {
+  ByteWriter out;
+  WriteMap(out, map);
+  return out.Bytes().size();
+}
+
+size_t ValueCodec::ArrayBytes(const ValueArray& array) {
+  ByteWriter out;
+  WriteArray(out, array);
+  return out.Bytes().size();
 }
 
 }  // namespace redline

@@ -18,6 +18,10 @@ class ValueCodec {
   static bool ReadMap(ByteReader& in, ValueMap& map, size_t depth = 0);
   static void WriteArray(ByteWriter& out, const ValueArray& array);
   static bool ReadArray(ByteReader& in, ValueArray& array, size_t depth = 0);
+
+  // Bytes as written.
+  static size_t MapBytes(const ValueMap& map);
+  static size_t ArrayBytes(const ValueArray& array);
 };
 
 }  // namespace redline

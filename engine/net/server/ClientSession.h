@@ -16,8 +16,8 @@ class ClientSession {
  public:
   enum class State : uint8_t { AwaitingHello, OnMaster, InLobby, InRoom };
 
-  ClientSession(LinkId link, TokenBucket messages, TokenBucket events)
-      : link(link), messages(messages), events(events) {}
+  ClientSession(LinkId link, TokenBucket messages, TokenBucket events, TokenBucket chat)
+      : link(link), messages(messages), events(events), chat(chat) {}
 
   LinkId link;
   State state = State::AwaitingHello;
@@ -31,6 +31,7 @@ class ClientSession {
   int32_t actor = 0;
   TokenBucket messages;
   TokenBucket events;
+  TokenBucket chat;
 };
 
 }  // namespace redline

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/protocol/ValueCodec.h"
+
 namespace redline {
 
 Room::Room(std::string name, RoomSettings options, uint64_t order, int32_t viewsPerActor)
@@ -14,6 +16,12 @@ bool Room::IsFull() const { return options.maxPlayers != 0 && members.size() >= 
 Room::Member* Room::FindMember(int32_t actor) {
   auto found = members.find(actor);
   return found == members.end() ? nullptr : &found->second;
+}
+
+size_t Room::PlayerBytes() const {
+  size_t bytes = 0;
+  for (const auto& [actor, member] : members) bytes += SnapshotBytes(ValueCodec::MapBytes(member.info.properties));
+  return bytes;
 }
 
 int32_t Room::AddMember(LinkId link, std::string nickname, ValueMap properties) {

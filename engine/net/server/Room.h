@@ -22,6 +22,9 @@ class Room {
     LinkId link = 0;
     PlayerInfo info;
   };
+  // What one member adds to every snapshot of the room: its actor, its longest nickname and
+  // its properties, as written.
+  static size_t SnapshotBytes(size_t propertyBytes) { return 4 + 1 + 32 + propertyBytes; }
   struct NetworkObject {
     int32_t owner = 0;
     std::vector<int32_t> viewIds;
@@ -41,6 +44,8 @@ class Room {
   int32_t Master() const { return master; }
   const std::map<int32_t, Member>& Members() const { return members; }
   Member* FindMember(int32_t actor);
+  // Every member's SnapshotBytes together.
+  size_t PlayerBytes() const;
 
   // Returns the new actor number; the first member becomes master.
   int32_t AddMember(LinkId link, std::string nickname, ValueMap properties);

@@ -18,15 +18,15 @@ Room& RoomNamespace::Create(std::string name, RoomSettings options) {
   auto room = std::make_unique<Room>(name, std::move(options), nextOrder++, viewsPerActor);
   Room& created = *room;
   rooms.emplace(std::move(name), std::move(room));
-  listChanged = true;
+  listing.Update(created.ListEntry());
   return created;
 }
 
 void RoomNamespace::Remove(std::string_view name) {
   auto found = rooms.find(name);
   if (found == rooms.end()) return;
+  listing.Remove(found->first);
   rooms.erase(found);
-  listChanged = true;
 }
 
 std::string RoomNamespace::UniqueName() {
@@ -52,48 +52,6 @@ Room* RoomNamespace::FindRandom(const ValueMap& filter, uint8_t expectedMax) {
     if (matches && (best == nullptr || room->Order() < best->Order())) best = room.get();
   }
   return best;
-}
-
-msg::RoomList RoomNamespace::FullList() const {
-  msg::RoomList list;
-  for (const auto& [name, room] : rooms) {
-    if (room->Options().visible) list.rooms.push_back(room->ListEntry());
-  }
-  return list;
-}
-
-msg::RoomList RoomNamespace::JoinLobby(LinkId link) {
-  msg::RoomList list = FullList();
-  if (lobby.empty()) {
-    // The first reader: later lists report removals against what it was shown.
-    lastListed.clear();
-    for (const RoomListEntry& entry : list.rooms) lastListed.insert(entry.name);
-  }
-  lobby.insert(link);
-  return list;
-}
-
-std::optional<msg::RoomList> RoomNamespace::PublishList() {
-  if (lobby.empty()) {
-    lastListed.clear();
-    listChanged = false;
-    return std::nullopt;
-  }
-  msg::RoomList list = FullList();
-  std::set<std::string> listed;
-  for (const RoomListEntry& entry : list.rooms) listed.insert(entry.name);
-  for (const std::string& name : lastListed) {
-    if (listed.contains(name)) continue;
-    RoomListEntry removed;
-    removed.name = name;
-    removed.removed = true;
-    removed.open = false;
-    removed.visible = false;
-    list.rooms.push_back(std::move(removed));
-  }
-  lastListed = std::move(listed);
-  listChanged = false;
-  return list;
 }
 
 }  // namespace redline

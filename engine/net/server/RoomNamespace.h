@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "net/protocol/Messages.h"
 #include "net/server/Room.h"
+#include "net/server/RoomListing.h"
 
 namespace redline {
 
@@ -17,7 +17,8 @@ namespace redline {
 class RoomNamespace {
  public:
   // Rooms created here number their members' views in blocks of viewsPerActor.
-  explicit RoomNamespace(int32_t viewsPerActor = 1000) : viewsPerActor(viewsPerActor) {}
+  RoomNamespace(RoomListing::Limits listLimits, int32_t viewsPerActor)
+      : listing(listLimits), viewsPerActor(viewsPerActor) {}
 
   Room* Find(std::string_view name);
   const Room* Find(std::string_view name) const;
@@ -32,26 +33,14 @@ class RoomNamespace {
   // every filter key with an equal typed value, and whose maximum is expectedMax (any when 0).
   Room* FindRandom(const ValueMap& filter, uint8_t expectedMax);
 
-  std::set<LinkId>& Lobby() { return lobby; }
-
-  // Something a room list shows has changed.
-  void MarkListChanged() { listChanged = true; }
-  bool ListChanged() const { return listChanged; }
-  // Every visible room.
-  msg::RoomList FullList() const;
-  // Puts the client in the lobby (again, for one already there) and returns the full list it
-  // starts from.
-  msg::RoomList JoinLobby(LinkId link);
-  // Every visible room plus removed entries for rooms listed last time and gone or hidden
-  // since; remembers what it listed. Nothing while the lobby is empty: nobody would read it,
-  // and building it walks every room (on every pump while players join).
-  std::optional<msg::RoomList> PublishList();
+  // The lobby and what it is shown. Call Relist after any change to a room.
+  RoomListing& Listing() { return listing; }
+  const RoomListing& Listing() const { return listing; }
+  void Relist(const Room& room) { listing.Update(room.ListEntry()); }
 
  private:
   std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms;
-  std::set<LinkId> lobby;
-  std::set<std::string> lastListed;
-  bool listChanged = false;
+  RoomListing listing;
   int32_t viewsPerActor;
   uint64_t nextOrder = 1;
   uint64_t nextGeneratedName = 1;

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "net/protocol/MessageCodec.h"
+#include "net/protocol/StreamLimits.h"
+#include "net/protocol/ValueCodec.h"
 #include "net/protocol/WireLimits.h"
+#include "net/server/MemoryCost.h"
 #include "net/server/NameRules.h"
 
 namespace redline {
@@ -35,15 +38,29 @@ bool Finite(const NetQuaternion& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-// The number of keys after merging changes (a null value removes its key).
-size_t MergedSize(const ValueMap& into, const ValueMap& changes) {
-  size_t size = into.size();
+// Properties after merging changes (a null value removes its key).
+ValueMap Merged(ValueMap into, const ValueMap& changes) {
   for (const auto& [key, value] : changes) {
-    bool present = into.contains(key);
-    if (value.IsNull() && present) --size;
-    if (!value.IsNull() && !present) ++size;
+    if (value.IsNull()) {
+      into.erase(key);
+    } else {
+      into.insert_or_assign(key, value);
+    }
   }
-  return size;
+  return into;
+}
+
+ValueMap Listed(const ValueMap& properties, const std::vector<std::string>& keys) {
+  ValueMap listed;
+  for (const std::string& key : keys) {
+    auto found = properties.find(key);
+    if (found != properties.end()) listed.insert(*found);
+  }
+  return listed;
+}
+
+bool IsOneOf(const std::string& name, const std::vector<std::string>& names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool AllFinite(const ValueArray& values) {
@@ -110,7 +127,8 @@ void RoomServer::Accept(const TransportEvent& event) {
   }
   auto [session, added] = sessions.try_emplace(event.link, event.link,
                                                TokenBucket(options.messagesPerSecond, options.messageBurst),
-                                               TokenBucket(options.eventsPerSecond, options.eventBurst));
+                                               TokenBucket(options.eventsPerSecond, options.eventBurst),
+                                               TokenBucket(options.chatPerSecond, options.chatBurst));
   session->second.address = event.address;
   session->second.connectedAt = now;
   awaitingHello.emplace_back(now, event.link);
@@ -127,7 +145,15 @@ void RoomServer::HandleEvent(TransportEvent& event) {
     case TransportEvent::Type::Received: {
       auto found = sessions.find(event.link);
       if (found == sessions.end()) return;
-      HandlePacket(found->second, event.channel, event.data);
+      try {
+        HandlePacket(found->second, event.channel, event.data);
+      } catch (const std::bad_alloc&) {
+        // Whatever one client's message needed, the others must not pay for it: the sender is
+        // dropped and the server goes on.
+        ++counters.droppedOutOfMemory;
+        transport.Close(event.link);
+        DropSession(event.link);
+      }
       return;
     }
   }
@@ -146,21 +172,23 @@ void RoomServer::HandlePacket(ClientSession& session, Channel channel, std::span
     Kick(session.link, DisconnectCause::VersionMismatch);
     return;
   }
+  // The limit is taken before decoding: a flood over it costs the server no decoding. Every
+  // reliable request over it is answered, so no client waits on a silence; what travels
+  // unreliably may be lost anyway, and a ping is only a clock sample.
+  auto peeked = static_cast<MessageKind>(packet.size() >= 2 ? packet[1] : 0);
+  if (!session.messages.Take(now) && !EndsState(peeked)) {
+    ++counters.refused;
+    if (channel == Channel::Reliable && MessageCodec::IsRequest(peeked)) {
+      Fail(session, peeked, FailureCode::RateLimited, "Too many requests.");
+    }
+    return;
+  }
   std::optional<Message> message = MessageCodec::Decode(packet);
   if (!message || !AllowedOn(channel, *message)) {
     ++counters.malformedDropped;
     return;
   }
   MessageKind kind = KindOf(*message);
-  if (!session.messages.Take(now) && !EndsState(kind)) {
-    ++counters.refused;
-    // Every reliable operation over the limit is answered, so no client waits on a silence;
-    // what travels unreliably may be lost anyway, and a ping is only a clock sample.
-    if (channel == Channel::Reliable && kind != MessageKind::Ping) {
-      Fail(session, kind, FailureCode::RateLimited, "Too many requests.");
-    }
-    return;
-  }
   if (session.state == ClientSession::State::AwaitingHello && kind != MessageKind::Hello) {
     ++counters.refused;
     return;
@@ -193,7 +221,7 @@ void RoomServer::On(ClientSession& session, msg::Hello& hello) {
   }
   std::string key = NamespaceKey(hello.application, hello.version, region);
   auto& space = namespaces[key];
-  if (!space) space = std::make_unique<RoomNamespace>(options.viewsPerActor);
+  if (!space) space = std::make_unique<RoomNamespace>(options.roomLists, options.viewsPerActor);
   ++namespaceClients[key];
   session.spaceKey = key;
   session.space = space.get();
@@ -218,10 +246,11 @@ void RoomServer::On(ClientSession& session, msg::JoinLobby&) {
     Fail(session, MessageKind::JoinLobby, FailureCode::NotAllowedInState, "Not on the master.");
     return;
   }
-  msg::RoomList list = session.space->JoinLobby(session.link);
+  // The list follows at the client's next update: at once for a newcomer, at its pace for a
+  // client asking again, so asking again and again cannot multiply the list.
+  session.space->Listing().Join(session.link, now);
   session.state = ClientSession::State::InLobby;
   Send(session.link, msg::LobbyJoined{});
-  Send(session.link, list);
 }
 
 void RoomServer::On(ClientSession& session, msg::LeaveLobby&) {
@@ -229,7 +258,7 @@ void RoomServer::On(ClientSession& session, msg::LeaveLobby&) {
     Fail(session, MessageKind::LeaveLobby, FailureCode::NotAllowedInState, "Not in the lobby.");
     return;
   }
-  session.space->Lobby().erase(session.link);
+  session.space->Listing().Leave(session.link);
   session.state = ClientSession::State::OnMaster;
   Send(session.link, msg::LobbyLeft{});
 }
@@ -239,23 +268,41 @@ bool RoomServer::CheckJoin(ClientSession& session, MessageKind kind, const Value
     Fail(session, kind, FailureCode::NotAllowedInState, "Not on the master.");
     return false;
   }
-  if (playerProperties.size() > options.maxProperties) {
+  if (!PlayerPropertiesFit(Merged({}, playerProperties))) {
     Fail(session, kind, FailureCode::InvalidArguments, "Too many player properties.");
     return false;
   }
   return true;
 }
 
-std::optional<FailureCode> RoomServer::JoinRefusal(const Room& room) const {
+std::optional<FailureCode> RoomServer::JoinRefusal(const Room& room, const ValueMap& playerProperties) const {
   if (!room.Options().open) return FailureCode::RoomClosed;
   if (room.IsFull()) return FailureCode::RoomFull;
+  // Every member is in every joiner's snapshot, which must stay one readable packet.
+  size_t joiner = Room::SnapshotBytes(ValueCodec::MapBytes(Merged({}, playerProperties)));
+  if (room.PlayerBytes() + joiner > options.maxRoomPlayerBytes) return FailureCode::RoomFull;
   return std::nullopt;
 }
 
+bool RoomServer::PlayerPropertiesFit(const ValueMap& properties) const {
+  return properties.size() <= options.maxProperties &&
+         ValueCodec::MapBytes(properties) <= options.maxPlayerPropertyBytes &&
+         MemoryCost::Of(properties) <= options.maxPlayerPropertyCost;
+}
+
+bool RoomServer::RoomPropertiesFit(const ValueMap& properties, const std::vector<std::string>& lobbyKeys) const {
+  return properties.size() <= options.maxProperties && ValueCodec::MapBytes(properties) <= options.maxRoomPropertyBytes &&
+         MemoryCost::Of(properties) <= options.maxRoomPropertyCost &&
+         ValueCodec::MapBytes(Listed(properties, lobbyKeys)) <= options.maxListedPropertyBytes;
+}
+
 bool RoomServer::ValidOptions(const RoomSettings& roomOptions) const {
-  if (roomOptions.lobbyProperties.size() > 64 || roomOptions.properties.size() > options.maxProperties) return false;
-  return std::all_of(roomOptions.lobbyProperties.begin(), roomOptions.lobbyProperties.end(),
-                     [](const std::string& key) { return NameRules::IsValidIdentifier(key); });
+  const std::vector<std::string>& keys = roomOptions.lobbyProperties;
+  size_t keyBytes = 0;
+  for (const std::string& key : keys) keyBytes += key.size() + 1;
+  if (keys.size() > options.maxLobbyKeys || keyBytes > options.maxLobbyKeyBytes) return false;
+  if (!RoomPropertiesFit(Merged({}, roomOptions.properties), keys)) return false;
+  return std::all_of(keys.begin(), keys.end(), [](const std::string& key) { return NameRules::IsValidIdentifier(key); });
 }
 
 void RoomServer::On(ClientSession& session, msg::CreateRoom& create) {
@@ -284,7 +331,7 @@ void RoomServer::On(ClientSession& session, msg::JoinRoom& join) {
     Fail(session, MessageKind::JoinRoom, FailureCode::RoomNotFound, "No room of that name.");
     return;
   }
-  if (auto refusal = JoinRefusal(*room)) {
+  if (auto refusal = JoinRefusal(*room, join.playerProperties)) {
     Fail(session, MessageKind::JoinRoom, *refusal, *refusal == FailureCode::RoomClosed ? "The room is closed." : "The room is full.");
     return;
   }
@@ -299,7 +346,7 @@ void RoomServer::On(ClientSession& session, msg::JoinOrCreateRoom& join) {
   }
   if (Room* room = session.space->Find(join.name)) {
     // An existing room that is closed or full fails the join; it is never created twice.
-    if (auto refusal = JoinRefusal(*room)) {
+    if (auto refusal = JoinRefusal(*room, join.playerProperties)) {
       Fail(session, MessageKind::JoinOrCreateRoom, *refusal,
            *refusal == FailureCode::RoomClosed ? "The room is closed." : "The room is full.");
       return;
@@ -314,6 +361,7 @@ void RoomServer::On(ClientSession& session, msg::JoinOrCreateRoom& join) {
 void RoomServer::On(ClientSession& session, msg::JoinRandomRoom& join) {
   if (!CheckJoin(session, MessageKind::JoinRandomRoom, join.playerProperties)) return;
   Room* room = session.space->FindRandom(join.filter, join.expectedMaxPlayers);
+  if (room != nullptr && JoinRefusal(*room, join.playerProperties)) room = nullptr;
   if (room == nullptr) {
     Fail(session, MessageKind::JoinRandomRoom, FailureCode::NoMatch, "No open room matches.");
     return;
@@ -322,15 +370,17 @@ void RoomServer::On(ClientSession& session, msg::JoinRandomRoom& join) {
 }
 
 void RoomServer::Enter(ClientSession& session, Room& room, ValueMap playerProperties, bool created) {
-  session.space->Lobby().erase(session.link);
+  session.space->Listing().Leave(session.link);
   session.state = ClientSession::State::InRoom;
   session.room = &room;
   session.actor = room.AddMember(session.link, session.nickname, std::move(playerProperties));
-  session.space->MarkListChanged();
+  session.space->Relist(room);
   Send(session.link, msg::RoomJoined{created, room.Snapshot(session.actor)});
   SendToRoom(room, msg::PlayerJoined{room.FindMember(session.actor)->info}, session.actor);
   // The joiner rebuilds the room from the cache, in the order the room saw it.
-  for (const RoomCache::Entry& entry : room.Cache().Entries()) Send(session.link, entry.message);
+  for (const RoomCache::Entry& entry : room.Cache().Entries()) {
+    if (transport.Send(session.link, Channel::Reliable, entry.packet)) ++counters.messagesOut;
+  }
 }
 
 void RoomServer::On(ClientSession& session, msg::LeaveRoom&) {
@@ -353,8 +403,11 @@ void RoomServer::LeaveCurrentRoom(ClientSession& session) {
   for (const Room::NetworkObject& object : orphans) SendToRoom(*room, msg::DestroyObject{0, object.viewIds.front()}, 0);
   // The master is already re-chosen: the others learn the new one with the leave itself.
   SendToRoom(*room, msg::PlayerLeft{actor, room->Master()}, 0);
-  session.space->MarkListChanged();
-  if (room->IsEmpty()) session.space->Remove(room->Name());
+  if (room->IsEmpty()) {
+    session.space->Remove(room->Name());
+  } else {
+    session.space->Relist(*room);
+  }
 }
 
 void RoomServer::On(ClientSession& session, msg::RoomProperties& change) {
@@ -367,7 +420,13 @@ void RoomServer::On(ClientSession& session, msg::RoomProperties& change) {
     Fail(session, MessageKind::RoomProperties, FailureCode::NotPermitted, "Only the master opens or shows the room.");
     return;
   }
-  if (MergedSize(room.Options().properties, change.properties) > options.maxProperties) {
+  bool reserved = std::any_of(change.properties.begin(), change.properties.end(),
+                              [&](const auto& entry) { return IsOneOf(entry.first, options.masterOnlyRoomKeys); });
+  if (reserved && session.actor != room.Master()) {
+    Fail(session, MessageKind::RoomProperties, FailureCode::NotPermitted, "Only the master sets that room property.");
+    return;
+  }
+  if (!RoomPropertiesFit(Merged(room.Options().properties, change.properties), room.Options().lobbyProperties)) {
     Fail(session, MessageKind::RoomProperties, FailureCode::InvalidArguments, "Too many room properties.");
     return;
   }
@@ -376,7 +435,7 @@ void RoomServer::On(ClientSession& session, msg::RoomProperties& change) {
   if (change.visible) room.Options().visible = *change.visible;
   change.sender = session.actor;
   SendToRoom(room, change, session.actor);
-  session.space->MarkListChanged();
+  session.space->Relist(room);
 }
 
 void RoomServer::On(ClientSession& session, msg::PlayerProperties& change) {
@@ -388,18 +447,19 @@ void RoomServer::On(ClientSession& session, msg::PlayerProperties& change) {
     Fail(session, MessageKind::PlayerProperties, FailureCode::NotPermitted, "A player sets only its own properties.");
     return;
   }
-  Room::Member* member = session.room->FindMember(session.actor);
-  if (MergedSize(member->info.properties, change.properties) > options.maxProperties) {
+  Room& room = *session.room;
+  Room::Member* member = room.FindMember(session.actor);
+  ValueMap merged = Merged(member->info.properties, change.properties);
+  if (!PlayerPropertiesFit(merged)) {
     Fail(session, MessageKind::PlayerProperties, FailureCode::InvalidArguments, "Too many player properties.");
     return;
   }
-  for (const auto& [key, value] : change.properties) {
-    if (value.IsNull()) {
-      member->info.properties.erase(key);
-    } else {
-      member->info.properties.insert_or_assign(key, value);
-    }
+  size_t others = room.PlayerBytes() - Room::SnapshotBytes(ValueCodec::MapBytes(member->info.properties));
+  if (others + Room::SnapshotBytes(ValueCodec::MapBytes(merged)) > options.maxRoomPlayerBytes) {
+    Fail(session, MessageKind::PlayerProperties, FailureCode::InvalidArguments, "The room's player properties are full.");
+    return;
   }
+  member->info.properties = std::move(merged);
   change.actor = session.actor;
   SendToRoom(*session.room, change, session.actor);
 }
@@ -425,22 +485,34 @@ void RoomServer::On(ClientSession& session, msg::CreateObject& creation) {
                Finite(creation.rotation) && creation.data.IsFinite() &&
                std::all_of(creation.viewIds.begin(), creation.viewIds.end(),
                            [&](int32_t view) { return OwnsViewRange(session, view); });
-  if (session.room->Cache().Entries().size() >= options.maxCacheEntries) {
-    Fail(session, MessageKind::CreateObject, FailureCode::NotPermitted, "The room cache is full.");
-    return;
-  }
   if (creation.sceneLoad != session.room->SceneLoad()) {
     // Made before the master's room-wide load reached its owner: its scene is gone everywhere.
     Fail(session, MessageKind::CreateObject, FailureCode::NotAllowedInState, "The scene it was made in is gone.");
     return;
   }
-  if (!valid || !session.room->AddObject(session.actor, creation.viewIds)) {
+  if (!valid) {
     Fail(session, MessageKind::CreateObject, FailureCode::InvalidArguments, "Invalid creation.");
     return;
   }
   creation.owner = session.actor;
-  session.room->Cache().AddCreation(creation);
-  SendToRoom(*session.room, creation, session.actor);
+  std::vector<uint8_t> packet = MessageCodec::Encode(creation);
+  if (!CacheHasRoom(session, packet.size())) {
+    Fail(session, MessageKind::CreateObject, FailureCode::NotPermitted, "The room cache is full.");
+    return;
+  }
+  if (!session.room->AddObject(session.actor, creation.viewIds)) {
+    Fail(session, MessageKind::CreateObject, FailureCode::InvalidArguments, "Invalid creation.");
+    return;
+  }
+  SendPacketToRoom(*session.room, packet, session.actor, Channel::Reliable);
+  session.room->Cache().AddCreation(creation, std::move(packet));
+}
+
+bool RoomServer::CacheHasRoom(const ClientSession& session, size_t packetBytes) const {
+  const RoomCache& cache = session.room->Cache();
+  size_t cost = RoomCache::CostOf(packetBytes);
+  return cache.Entries().size() < options.maxCacheEntries && cache.Bytes() + cost <= options.maxCacheBytes &&
+         cache.BytesFrom(session.actor) + cost <= options.maxCacheBytesPerSender;
 }
 
 void RoomServer::On(ClientSession& session, msg::DestroyObject& destroy) {
@@ -489,18 +561,33 @@ void RoomServer::On(ClientSession& session, msg::RemoteCall& call) {
     ++counters.refused;
     return;
   }
-  if (IsBuffered(call.target) && room.Cache().Entries().size() >= options.maxCacheEntries) {
-    Fail(session, MessageKind::RemoteCall, FailureCode::NotPermitted, "The room cache is full.");
-    return;
+  if (IsOneOf(call.method, options.chatMethods)) {
+    if (IsBuffered(call.target)) {
+      Fail(session, MessageKind::RemoteCall, FailureCode::NotPermitted, "Chat is not buffered.");
+      return;
+    }
+    if (ValueCodec::ArrayBytes(call.arguments) > options.maxChatBytes) {
+      Fail(session, MessageKind::RemoteCall, FailureCode::InvalidArguments, "The chat line is too long.");
+      return;
+    }
+    if (!session.chat.Take(now)) {
+      Fail(session, MessageKind::RemoteCall, FailureCode::RateLimited, "Too many chat lines.");
+      return;
+    }
   }
   call.sender = session.actor;
   call.serverTime = now;
-  if (IsBuffered(call.target)) room.Cache().AddCall(call);
   if (call.target == RemoteTarget::Master) {
     if (room.Master() != session.actor) Send(room.Members().at(room.Master()).link, call);
     return;
   }
-  SendToRoom(room, call, session.actor);
+  std::vector<uint8_t> packet = MessageCodec::Encode(call);
+  if (IsBuffered(call.target) && !CacheHasRoom(session, packet.size())) {
+    Fail(session, MessageKind::RemoteCall, FailureCode::NotPermitted, "The room cache is full.");
+    return;
+  }
+  SendPacketToRoom(room, packet, session.actor, Channel::Reliable);
+  if (IsBuffered(call.target)) room.Cache().AddCall(call, std::move(packet));
 }
 
 void RoomServer::On(ClientSession& session, msg::Stream& stream) {
@@ -510,7 +597,7 @@ void RoomServer::On(ClientSession& session, msg::Stream& stream) {
   }
   Room& room = *session.room;
   int32_t owner = IsSceneView(stream.viewId) ? room.Master() : room.ViewOwner(stream.viewId);
-  if (owner != session.actor || !AllFinite(stream.values)) {
+  if (owner != session.actor || !StreamLimits::Within(stream.values)) {
     ++counters.refused;
     return;
   }
@@ -585,7 +672,7 @@ void RoomServer::DropSession(LinkId link) {
     linksPerAddress.erase(counted);
   }
   if (session.space != nullptr) {
-    session.space->Lobby().erase(link);
+    session.space->Listing().Leave(link);
     // A namespace lives as long as somebody is connected to it: versions are the clients' to
     // name, so empty ones must not pile up.
     if (--namespaceClients[session.spaceKey] == 0) {
@@ -603,11 +690,10 @@ void RoomServer::Fail(ClientSession& session, MessageKind operation, FailureCode
 
 void RoomServer::PublishRoomLists() {
   for (auto& [key, space] : namespaces) {
-    if (!space->ListChanged()) continue;
-    std::optional<msg::RoomList> list = space->PublishList();
-    if (!list) continue;
-    std::vector<LinkId> links(space->Lobby().begin(), space->Lobby().end());
-    counters.messagesOut += transport.SendToEach(links, Channel::Reliable, MessageCodec::Encode(*list));
+    space->Listing().Publish(now, [&](std::span<const LinkId> links, const std::vector<uint8_t>& packet) {
+      counters.messagesOut += transport.SendToEach(links, Channel::Reliable, packet);
+      counters.roomListBytesOut += packet.size() * links.size();
+    });
   }
 }
 
@@ -616,12 +702,18 @@ void RoomServer::Send(LinkId link, const Message& message, Channel channel) {
 }
 
 void RoomServer::SendToRoom(const Room& room, const Message& message, int32_t skip, Channel channel) {
+  // Nobody to tell, nothing to encode.
+  if (room.Members().size() <= (room.Members().contains(skip) ? 1u : 0u)) return;
+  SendPacketToRoom(room, MessageCodec::Encode(message), skip, channel);
+}
+
+void RoomServer::SendPacketToRoom(const Room& room, std::span<const uint8_t> packet, int32_t skip, Channel channel) {
   recipients.clear();
   for (const auto& [actor, member] : room.Members()) {
     if (actor != skip) recipients.push_back(member.link);
   }
   if (recipients.empty()) return;
-  counters.messagesOut += transport.SendToEach(recipients, channel, MessageCodec::Encode(message));
+  counters.messagesOut += transport.SendToEach(recipients, channel, packet);
 }
 
 const RoomNamespace* RoomServer::FindNamespace(const std::string& application, const std::string& version,

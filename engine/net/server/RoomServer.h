@@ -77,8 +77,13 @@ class RoomServer {
   // A join is allowed only on the master or in the lobby; answers the refusal itself.
   bool CheckJoin(ClientSession& session, MessageKind kind, const ValueMap& playerProperties);
   // Why a member could not join room now, if it cannot.
-  std::optional<FailureCode> JoinRefusal(const Room& room) const;
+  std::optional<FailureCode> JoinRefusal(const Room& room, const ValueMap& playerProperties) const;
   bool ValidOptions(const RoomSettings& options) const;
+  // Whether properties, once merged, stay within the bounds of keys, bytes and memory.
+  bool PlayerPropertiesFit(const ValueMap& properties) const;
+  bool RoomPropertiesFit(const ValueMap& properties, const std::vector<std::string>& lobbyKeys) const;
+  // Whether the room cache takes one more entry of this size from the session's actor.
+  bool CacheHasRoom(const ClientSession& session, size_t packetBytes) const;
   void Enter(ClientSession& session, Room& room, ValueMap playerProperties, bool created);
   void LeaveCurrentRoom(ClientSession& session);
   void DropSession(LinkId link);
@@ -90,6 +95,7 @@ class RoomServer {
   void Send(LinkId link, const Message& message, Channel channel = Channel::Reliable);
   // To every member of the room except the actor skip (0 skips nobody).
   void SendToRoom(const Room& room, const Message& message, int32_t skip, Channel channel = Channel::Reliable);
+  void SendPacketToRoom(const Room& room, std::span<const uint8_t> packet, int32_t skip, Channel channel);
 
   Transport& transport;
   ServerOptions options;

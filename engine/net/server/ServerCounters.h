@@ -12,6 +12,8 @@ struct ServerCounters {
   uint64_t messagesOut = 0;
   uint64_t malformedDropped = 0;  // undecodable, oversized or on the wrong channel
   uint64_t refused = 0;           // decoded but refused: wrong state, trust rules, rate limits
+  uint64_t droppedOutOfMemory = 0;  // clients dropped because handling their message ran out of memory
+  uint64_t roomListBytesOut = 0;    // room list pages sent to lobby clients, in bytes
 };
 
 }  // namespace redline

@@ -1,5 +1,7 @@
 #include "net/views/NetworkSystem.h"
 
+#include "net/protocol/StreamLimits.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -378,6 +380,8 @@ void NetworkSystem::OnStream(const msg::Stream& message) {
   if (view == nullptr) return;
   // The server checks this too; a copy must not take another player's word for the owner's.
   if (message.sender != view->Owner() || view->IsMine()) return;
+  // A pose beyond the world would make the copy's interpolated pose NaN.
+  if (!StreamLimits::Within(message.values)) return;
   if (message.sender == view->lastStreamSender && message.sequence <= view->lastStreamSequence) return;
   view->lastStreamSender = message.sender;
   view->lastStreamSequence = message.sequence;

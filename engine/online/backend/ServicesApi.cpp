@@ -6,6 +6,7 @@
 
 #include "online/backend/ApiError.h"
 #include "online/backend/CredentialRules.h"
+#include "online/backend/RetryLater.h"
 #include "online/backend/SecureToken.h"
 #include "online/backend/ValueText.h"
 
@@ -72,7 +73,15 @@ ServicesApi::ServicesApi(const ServicesOptions& options, Database& db)
       entries(db, options.limits.entriesPerPlayer),
       scores(db),
       hasher(options.passwordCost, options.hashWorkers, options.hashQueueLimit),
-      limiter(options.signIn) {}
+      limiter(options.signIn),
+      signUps(options.creation.signUpsPerAddress, options.creation.window, options.creation.tableEntries),
+      anonymous(options.creation.anonymousPerAddress, options.creation.window, options.creation.tableEntries) {}
+
+void ServicesApi::TakeCreation(AddressQuota& quota, const std::string& address) {
+  if (auto retryAfter = quota.Take(address, options.clock())) {
+    throw ApiError::RateLimited("Too many new accounts from this address; try again later", *retryAfter);
+  }
+}
 
 std::int64_t ServicesApi::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(options.clock().time_since_epoch()).count();
@@ -100,7 +109,8 @@ const ServicesOptions::Leaderboard& ServicesApi::Board(const std::string& id) co
   throw ApiError(404, "not_found", "no such leaderboard");
 }
 
-json ServicesApi::SignInAnonymously(const ApiRequest&) {
+json ServicesApi::SignInAnonymously(const ApiRequest& request) {
+  TakeCreation(anonymous, request.address);
   std::string player = players.CreateAnonymous(NowMs());
   return SessionAnswer(sessions.Issue(player, NowMs()));
 }
@@ -115,6 +125,8 @@ json ServicesApi::SignUp(const ApiRequest& request) {
     throw ApiError(422, "invalid_username", "Username must be 3-20 characters of letters, digits, . _ @ or -");
   }
   if (auto problem = CredentialRules::PasswordProblem(password)) throw ApiError(422, "invalid_password", *problem);
+  // Taken before the name is looked up, so a probe for a taken name costs the same as a sign-up.
+  TakeCreation(signUps, request.address);
   const ApiError taken(409, "name_taken", "That username is already taken");
   if (players.NameExists(name)) throw taken;
 
@@ -145,13 +157,15 @@ json ServicesApi::SignUp(const ApiRequest& request) {
 json ServicesApi::SignIn(const ApiRequest& request) {
   const auto& name = RequireString(request.body, "user_name");
   const auto& password = RequireString(request.body, "password");
-  if (!limiter.TryBegin(name, request.address, options.clock())) {
-    throw ApiError(429, "rate_limited", "Too many failed sign-ins; try again later");
+  auto decision = limiter.Begin(name, request.address, options.clock(), request.waited);
+  if (decision.kind == SignInLimiter::Decision::Kind::Refused) {
+    throw ApiError::RateLimited("Too many failed sign-ins; try again later", decision.retryAfter);
   }
+  if (decision.kind == SignInLimiter::Decision::Kind::Wait) throw RetryLater{decision.wait};
   std::optional<PlayerStore::Credentials> found;
-  if (CredentialRules::IsValidUserName(name)) found = players.FindCredentials(name);
   bool match = false;
   try {
+    if (CredentialRules::IsValidUserName(name)) found = players.FindCredentials(name);
     if (password.size() > 128) {
       match = false;  // no real password is this long; skip the hash
     } else if (found) {
@@ -160,11 +174,12 @@ json ServicesApi::SignIn(const ApiRequest& request) {
       hasher.VerifyNothing(password);
     }
   } catch (...) {
-    limiter.Refund(name, request.address);
+    limiter.End(name, request.address, SignInLimiter::Outcome::Unjudged, options.clock());
     throw;
   }
+  limiter.End(name, request.address, match ? SignInLimiter::Outcome::Succeeded : SignInLimiter::Outcome::Failed,
+              options.clock());
   if (!match) throw ApiError::WrongCredentials();
-  limiter.Succeeded(name, request.address);
   return SessionAnswer(sessions.Issue(found->playerId, NowMs()));
 }
 

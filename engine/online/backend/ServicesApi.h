@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "online/backend/AddressQuota.h"
 #include "online/backend/ApiRequest.h"
 #include "online/backend/Database.h"
 #include "online/backend/EntryStore.h"
@@ -18,7 +19,8 @@ namespace redline {
 
 // The service's operations, one method per route (the routes and their JSON are described in
 // README.md beside this file). Each takes a parsed request and returns the JSON answer, or
-// throws ApiError. The acting player always comes from the bearer token.
+// throws ApiError (or RetryLater, when a sign-in must wait). The acting player always comes from
+// the bearer token.
 class ServicesApi {
  public:
   ServicesApi(const ServicesOptions& options, Database& db);
@@ -41,6 +43,7 @@ class ServicesApi {
   std::string RequirePlayer(const ApiRequest& request);
   nlohmann::json SessionAnswer(const SessionStore::Issued& issued) const;
   const ServicesOptions::Leaderboard& Board(const std::string& id) const;
+  void TakeCreation(AddressQuota& quota, const std::string& address);
 
   const ServicesOptions& options;
   PlayerStore players;
@@ -49,6 +52,8 @@ class ServicesApi {
   LeaderboardStore scores;
   PasswordHasher hasher;
   SignInLimiter limiter;
+  AddressQuota signUps;
+  AddressQuota anonymous;
 };
 
 }  // namespace redline

@@ -24,11 +24,38 @@ struct ServicesOptions {
     std::size_t memLimit = std::size_t{19} << 20;
   };
 
-  // Failed sign-ins allowed in one window before further attempts are refused with 429.
+  // Failed sign-ins in one window. At either of the first two, further attempts from that address
+  // (for that name, or for any) are refused with 429 until the window ends. Per name across
+  // addresses nothing is refused: past failuresBeforeDelay, each attempt on the name waits
+  // firstDelay, doubled for every further failure, up to maxDelay (kept below the game client's
+  // 10 s timeout, so the owner always gets an answer).
   struct SignInLimits {
-    int failuresPerName = 5;
+    int failuresPerNameAndAddress = 5;
     int failuresPerAddress = 30;
+    int failuresBeforeDelay = 5;
+    std::chrono::milliseconds firstDelay{500};
+    std::chrono::milliseconds maxDelay{5000};
     std::chrono::seconds window{15 * 60};
+    std::size_t tableEntries = 100000;  // per table (names, addresses, pairs): bounds memory
+  };
+
+  // New accounts per client address in one window, counted as they are asked for (a sign-up of a
+  // taken name counts too, so probing names costs the same quota); then 429 until it ends.
+  struct CreationLimits {
+    int signUpsPerAddress = 20;
+    int anonymousPerAddress = 60;
+    std::chrono::seconds window{15 * 60};
+    std::size_t tableEntries = 100000;
+  };
+
+  // Connections: no request holds a worker while it is read or while its connection idles, so
+  // these bound only sockets and buffers.
+  struct ConnectionLimits {
+    unsigned total = 4096;        // beyond this, new connections are closed at once
+    unsigned perAddress = 512;    // ignored behind a trusted proxy (every peer is the proxy)
+    unsigned idleSeconds = 30;    // a connection with no bytes in this long is closed
+    unsigned eventThreads = 8;    // threads that read and write sockets
+    unsigned requestWorkers = 32;  // threads that run requests other than sign-up and sign-in
   };
 
   // Sizes and counts that a request may not exceed.
@@ -41,6 +68,9 @@ struct ServicesOptions {
     std::size_t displayNameCodePoints = 64;
     std::size_t sessionsPerPlayer = 16;
     int maxLeaderboardLimit = 100;
+    // Largest database in 4 KiB pages (0: as large as the disk allows). Reaching it answers like a
+    // full disk.
+    std::uint32_t databasePages = 0;
   };
 
   struct Leaderboard {
@@ -52,10 +82,14 @@ struct ServicesOptions {
   std::filesystem::path dataDir;  // holds services.sqlite3; created if missing
   PasswordCost passwordCost;
   unsigned hashWorkers = 0;         // 0: min(hardware threads, 12)
-  std::size_t hashQueueLimit = 64;  // hashes waiting beyond this are refused with 503
+  // Sign-ups and sign-ins waiting for a hash beyond this are refused with 503 at once: about 1.5 s
+  // of hashing at the default cost, well inside the game client's timeout.
+  std::size_t hashQueueLimit = 512;
   std::chrono::seconds accessLifetime{60 * 60};
   std::chrono::seconds refreshLifetime{30 * 24 * 60 * 60};
   SignInLimits signIn;
+  CreationLimits creation;
+  ConnectionLimits connections;
   Limits limits;
   std::vector<Leaderboard> leaderboards{{"PlayTimeLeaderboard", true, true}};
 

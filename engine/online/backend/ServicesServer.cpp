@@ -1,19 +1,22 @@
 #include "online/backend/ServicesServer.h"
 
 #include <fcntl.h>
-#include <httplib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cctype>
 #include <chrono>
+#include <nlohmann/json.hpp>
+#include <shared_mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "online/backend/ApiError.h"
 #include "online/backend/Database.h"
+#include "online/backend/DelayedJobs.h"
+#include "online/backend/HttpServer.h"
+#include "online/backend/RetryLater.h"
 #include "online/backend/ServicesApi.h"
-#include "online/backend/WideBacklogServer.h"
+#include "online/backend/StorageFull.h"
+#include "online/backend/WorkerPool.h"
 
 namespace redline {
 
@@ -21,10 +24,14 @@ namespace {
 
 using nlohmann::json;
 using Handler = json (ServicesApi::*)(const ApiRequest&);
+using Clock = std::chrono::steady_clock;
 
-void WriteError(httplib::Response& response, int status, const std::string& kind, const std::string& message) {
-  response.status = status;
-  response.set_content(json{{"error", {{"kind", kind}, {"message", message}}}}.dump(), "application/json");
+// Sign-ups and sign-ins wait on a password hash; they get threads of their own so that a burst of
+// them never holds up saves.
+constexpr unsigned HashRouteWorkers = 16;
+
+HttpServer::Response ErrorResponse(int status, const std::string& kind, const std::string& message) {
+  return {status, json{{"error", {{"kind", kind}, {"message", message}}}}.dump(), {}};
 }
 
 // The database file is created owner-only; SQLite gives its WAL and shared-memory files the
@@ -39,12 +46,12 @@ std::filesystem::path PrepareDataDir(const std::filesystem::path& dir) {
   return file;
 }
 
-std::optional<std::string> Bearer(const httplib::Request& request) {
-  if (!request.has_header("Authorization")) return std::nullopt;
-  std::string value = request.get_header_value("Authorization");
+std::optional<std::string> Bearer(const HttpServer::Request& request) {
+  auto value = request.Header("authorization");
+  if (!value) return std::nullopt;
   const std::string prefix = "Bearer ";
-  if (value.rfind(prefix, 0) != 0) return std::string();  // present but unusable: refused as a bad token
-  return value.substr(prefix.size());
+  if (value->rfind(prefix, 0) != 0) return std::string();  // present but unusable: refused as a bad token
+  return value->substr(prefix.size());
 }
 
 // A request path fit for a log line: printable, bounded, so a crafted URL cannot forge lines.
@@ -57,135 +64,223 @@ std::string LoggablePath(const std::string& path) {
 }
 
 // The client's address: the peer, or behind a trusted local proxy the address it reports.
-std::string ClientAddress(const httplib::Request& request, bool trustForwardedFor) {
-  if (!trustForwardedFor || !request.has_header("X-Forwarded-For")) return request.remote_addr;
-  std::string chain = request.get_header_value("X-Forwarded-For");
-  auto comma = chain.rfind(',');
-  std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
+std::string ClientAddress(const HttpServer::Request& request, bool trustForwardedFor) {
+  auto chain = request.Header("x-forwarded-for");
+  if (!trustForwardedFor || !chain) return request.peerAddress;
+  auto comma = chain->rfind(',');
+  std::string last = comma == std::string::npos ? *chain : chain->substr(comma + 1);
   auto first = last.find_first_not_of(' ');
-  return first == std::string::npos ? request.remote_addr : last.substr(first, 64);
+  return first == std::string::npos ? request.peerAddress : last.substr(first, 64);
+}
+
+struct Route {
+  std::string method;
+  std::string path;  // a "{id}" in it stands for one path segment of [A-Za-z0-9_-]{1,64}
+  Handler handler;
+  bool hasBody;
+  bool hashes;  // waits on a password hash
+};
+
+// Whether `path` fits the route's pattern; the segment standing for {id} goes to `id`.
+bool Matches(const std::string& pattern, const std::string& path, std::string& id) {
+  auto hole = pattern.find("{id}");
+  if (hole == std::string::npos) return pattern == path;
+  const std::size_t tail = pattern.size() - hole - 4;
+  if (path.size() <= hole + tail || path.compare(0, hole, pattern, 0, hole) != 0 ||
+      path.compare(path.size() - tail, tail, pattern, hole + 4, tail) != 0) {
+    return false;
+  }
+  std::string segment = path.substr(hole, path.size() - hole - tail);
+  if (segment.size() > 64) return false;
+  for (char c : segment) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+  }
+  id = std::move(segment);
+  return true;
+}
+
+// One request from its arrival to its answer.
+struct Call {
+  HttpServer::Request http;
+  HttpServer::Reply reply;
+  const Route* route = nullptr;
+  ApiRequest request;
+  Clock::time_point arrived = Clock::now();
+};
+
+HttpServer::Limits HttpLimits(const ServicesOptions& options) {
+  HttpServer::Limits limits;
+  limits.requestBytes = options.limits.requestBytes;
+  limits.connections = options.connections.total;
+  // Behind a trusted proxy every connection comes from the proxy.
+  limits.perAddress = options.trustForwardedFor ? 0 : options.connections.perAddress;
+  limits.idleSeconds = options.connections.idleSeconds;
+  limits.eventThreads = options.connections.eventThreads;
+  return limits;
 }
 
 }  // namespace
 
 struct ServicesServer::Parts {
   explicit Parts(ServicesOptions given)
-      : options(std::move(given)), db(PrepareDataDir(options.dataDir)), api(options, db) {}
-
-  void Route(const char* method, const std::string& pattern, Handler handler, bool hasBody) {
-    auto serve = [this, handler, hasBody](const httplib::Request& http, httplib::Response& response) {
-      try {
-        ApiRequest request;
-        if (hasBody) {
-          request.body = json::parse(http.body, nullptr, false);
-          if (request.body.is_discarded() || !request.body.is_object()) {
-            throw ApiError::BadRequest("the body must be a JSON object");
-          }
-        }
-        request.bearer = Bearer(http);
-        request.address = ClientAddress(http, options.trustForwardedFor);
-        if (http.matches.size() > 1) request.pathId = http.matches[1].str();
-        if (http.has_param("limit")) request.limit = http.get_param_value("limit");
-        json answer = (api.*handler)(request);
-        response.status = 200;
-        response.set_content(answer.dump(), "application/json");
-      } catch (const ApiError& error) {
-        WriteError(response, error.Status(), error.Kind(), error.what());
-      } catch (const std::exception&) {
-        WriteError(response, 500, "server", "Internal server error");
-      }
-    };
-    std::string name = method;
-    if (name == "GET") http.Get(pattern, serve);
-    else if (name == "POST") http.Post(pattern, httplib::Server::Handler(serve));
-    else if (name == "PUT") http.Put(pattern, httplib::Server::Handler(serve));
+      : options(std::move(given)),
+        db(PrepareDataDir(options.dataDir), options.limits.databasePages),
+        api(options, db),
+        http(HttpLimits(options), [this](HttpServer::Request request, HttpServer::Reply reply) { Arrive(std::move(request), std::move(reply)); },
+             ErrorResponse(413, "too_large", "Request too large")) {
+    AddRoute("POST", "/v1/players/anonymous", &ServicesApi::SignInAnonymously, false);
+    AddRoute("POST", "/v1/players/signup", &ServicesApi::SignUp, true, true);
+    AddRoute("POST", "/v1/players/signin", &ServicesApi::SignIn, true, true);
+    AddRoute("POST", "/v1/sessions/refresh", &ServicesApi::Refresh, true);
+    AddRoute("POST", "/v1/sessions/signout", &ServicesApi::SignOut, false);
+    AddRoute("GET", "/v1/me", &ServicesApi::ReadProfile, false);
+    AddRoute("PUT", "/v1/me/display-name", &ServicesApi::SetDisplayName, true);
+    AddRoute("PUT", "/v1/me/entries", &ServicesApi::SaveEntries, true);
+    AddRoute("GET", "/v1/me/entries", &ServicesApi::LoadAllEntries, false);
+    AddRoute("POST", "/v1/me/entries/query", &ServicesApi::LoadEntries, true);
+    AddRoute("POST", "/v1/leaderboards/{id}/scores", &ServicesApi::SubmitScore, true);
+    AddRoute("GET", "/v1/leaderboards/{id}/scores", &ServicesApi::TopScores, false);
   }
 
-  void Configure() {
-    http.set_tcp_nodelay(true);
-    // httplib's default also sets SO_REUSEPORT, which would let a second server share the port.
-    http.set_socket_options([](int socket) {
-      int yes = 1;
-      ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // httplib gives each open connection a pool thread for its whole keep-alive life, so the
-    // pool must be wider than the number of clients that keep connections open at once.
-    http.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    http.set_keep_alive_max_count(1000);
-    http.set_payload_max_length(options.limits.requestBytes);
-    http.set_read_timeout(10);
-    http.set_write_timeout(10);
+  void AddRoute(const char* method, const char* pattern, Handler handler, bool hasBody, bool hashes = false) {
+    routes.push_back(Route{method, pattern, handler, hasBody, hashes});
+  }
 
-    Route("POST", "/v1/players/anonymous", &ServicesApi::SignInAnonymously, false);
-    Route("POST", "/v1/players/signup", &ServicesApi::SignUp, true);
-    Route("POST", "/v1/players/signin", &ServicesApi::SignIn, true);
-    Route("POST", "/v1/sessions/refresh", &ServicesApi::Refresh, true);
-    Route("POST", "/v1/sessions/signout", &ServicesApi::SignOut, false);
-    Route("GET", "/v1/me", &ServicesApi::ReadProfile, false);
-    Route("PUT", "/v1/me/display-name", &ServicesApi::SetDisplayName, true);
-    Route("PUT", "/v1/me/entries", &ServicesApi::SaveEntries, true);
-    Route("GET", "/v1/me/entries", &ServicesApi::LoadAllEntries, false);
-    Route("POST", "/v1/me/entries/query", &ServicesApi::LoadEntries, true);
-    Route("POST", R"(/v1/leaderboards/([A-Za-z0-9_-]{1,64})/scores)", &ServicesApi::SubmitScore, true);
-    Route("GET", R"(/v1/leaderboards/([A-Za-z0-9_-]{1,64})/scores)", &ServicesApi::TopScores, false);
-
-    // Errors raised by the HTTP layer itself (unknown route, oversized body) get the same shape.
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-      if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-      switch (response.status) {
-        case 404: WriteError(response, 404, "not_found", "No such route"); break;
-        case 413: WriteError(response, 413, "too_large", "Request too large"); break;
-        case 405: WriteError(response, 405, "bad_request", "Method not allowed"); break;
-        default:
-          WriteError(response, response.status, response.status >= 500 ? "server" : "bad_request", "Request refused");
-      }
-      return httplib::Server::HandlerResponse::Handled;
-    }));
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-      WriteError(response, 500, "server", "Internal server error");
-    });
-    if (options.requestLog) {
-      http.set_logger([log = options.requestLog](const httplib::Request& request, const httplib::Response& response) {
-        log(request.method + " " + LoggablePath(request.path) + " " + std::to_string(response.status));
-      });
+  // On an event thread: only find the route; everything else runs on a worker.
+  void Arrive(HttpServer::Request http, HttpServer::Reply reply) {
+    auto call = std::make_shared<Call>();
+    call->http = std::move(http);
+    call->reply = std::move(reply);
+    bool pathKnown = false;
+    for (const auto& route : routes) {
+      std::string id;
+      if (!Matches(route.path, call->http.path, id)) continue;
+      pathKnown = true;
+      if (route.method != call->http.method) continue;
+      call->route = &route;
+      call->request.pathId = std::move(id);
+      break;
     }
+    if (!call->route) {
+      return Answer(*call, pathKnown ? ErrorResponse(405, "bad_request", "Method not allowed")
+                                     : ErrorResponse(404, "not_found", "No such route"));
+    }
+    Submit(call);
+  }
+
+  void Submit(const std::shared_ptr<Call>& call) {
+    std::shared_lock lock(running);
+    if (!fast) return Answer(*call, ErrorResponse(503, "busy", "The server is stopping"));
+    WorkerPool& pool = call->route->hashes ? *hashing : *fast;
+    if (!pool.TrySubmit([this, call] { Run(call); })) {
+      Answer(*call, ErrorResponse(503, "busy", "The server is busy; try again later"));
+    }
+  }
+
+  void Park(const std::shared_ptr<Call>& call, std::chrono::milliseconds wait) {
+    std::shared_lock lock(running);
+    if (!delayed) return Answer(*call, ErrorResponse(503, "busy", "The server is stopping"));
+    delayed->After(wait, [this, call] { Submit(call); });
+  }
+
+  void Run(const std::shared_ptr<Call>& call) {
+    ApiRequest& request = call->request;
+    try {
+      if (call->route->hasBody) {
+        request.body = json::parse(call->http.body, nullptr, false);
+        if (request.body.is_discarded() || !request.body.is_object()) {
+          throw ApiError::BadRequest("the body must be a JSON object");
+        }
+      }
+      request.bearer = Bearer(call->http);
+      request.address = ClientAddress(call->http, options.trustForwardedFor);
+      if (auto limit = call->http.query.find("limit"); limit != call->http.query.end()) request.limit = limit->second;
+      request.waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - call->arrived);
+      json answer = (api.*(call->route->handler))(request);
+      Answer(*call, HttpServer::Response{200, answer.dump(), {}});
+    } catch (const RetryLater& later) {
+      Park(call, later.wait);
+    } catch (const ApiError& error) {
+      HttpServer::Response response = ErrorResponse(error.Status(), error.Kind(), error.what());
+      if (error.RetryAfter().count() > 0) {
+        response.headers.emplace_back("Retry-After", std::to_string(error.RetryAfter().count()));
+      }
+      Answer(*call, std::move(response));
+    } catch (const StorageFull& full) {
+      Answer(*call, ErrorResponse(507, "storage_full", "server storage full"), full.what());
+    } catch (const std::exception& error) {
+      Answer(*call, ErrorResponse(500, "server", "Internal server error"), error.what());
+    }
+  }
+
+  // The cause, when there is one, is the server's own text (SQLite's error), never the client's.
+  void Answer(Call& call, HttpServer::Response response, const std::string& cause = {}) {
+    if (options.requestLog) {
+      std::string line = call.http.method + " " + LoggablePath(call.http.path) + " " + std::to_string(response.status);
+      if (!cause.empty()) line += " (" + cause + ")";
+      options.requestLog(line);
+    }
+    call.reply(std::move(response));
+  }
+
+  void StartWorkers() {
+    std::unique_lock lock(running);
+    fast = std::make_unique<WorkerPool>(std::max(1u, options.connections.requestWorkers), options.connections.total);
+    hashing = std::make_unique<WorkerPool>(HashRouteWorkers, options.hashQueueLimit);
+    delayed = std::make_unique<DelayedJobs>();
+  }
+
+  // Every request taken in is answered before the connections close: queued work runs, and
+  // parked sign-ins are answered "busy".
+  void StopWorkers() {
+    std::unique_ptr<WorkerPool> oldFast, oldHashing;
+    std::unique_ptr<DelayedJobs> oldDelayed;
+    {
+      std::unique_lock lock(running);
+      oldFast = std::move(fast);
+      oldHashing = std::move(hashing);
+      oldDelayed = std::move(delayed);
+    }
+    oldFast.reset();
+    oldHashing.reset();
+    oldDelayed.reset();
   }
 
   ServicesOptions options;
   Database db;
   ServicesApi api;
-  WideBacklogServer http;
-  std::thread serving;
-  std::atomic<bool> finished{false};
+  std::vector<Route> routes;
+  std::shared_mutex running;  // guards the three below, which exist while the server runs
+  std::unique_ptr<WorkerPool> fast;
+  std::unique_ptr<WorkerPool> hashing;
+  std::unique_ptr<DelayedJobs> delayed;
+  HttpServer http;
+  bool started = false;
   int port = 0;
 };
 
-ServicesServer::ServicesServer(ServicesOptions options) : parts(std::make_unique<Parts>(std::move(options))) {
-  parts->Configure();
-}
+ServicesServer::ServicesServer(ServicesOptions options) : parts(std::make_unique<Parts>(std::move(options))) {}
 
 ServicesServer::~ServicesServer() { Stop(); }
 
 int ServicesServer::Start(const std::string& host, int port) {
-  if (parts->serving.joinable()) throw std::runtime_error("the services server is already running");
-  int bound = port == 0 ? parts->http.bind_to_any_port(host) : (parts->http.bind_to_port(host, port) ? port : -1);
-  if (bound <= 0) throw std::runtime_error("cannot bind " + host + ":" + std::to_string(port));
-  parts->port = bound;
-  parts->http.WidenBacklog();
-  parts->finished = false;
-  parts->serving = std::thread([this] {
-    parts->http.listen_after_bind();
-    parts->finished = true;
-  });
-  return bound;
+  if (parts->started) throw std::runtime_error("the services server is already running");
+  parts->StartWorkers();
+  try {
+    parts->port = parts->http.Start(host, port);
+  } catch (...) {
+    parts->StopWorkers();
+    throw;
+  }
+  parts->started = true;
+  return parts->port;
 }
 
 void ServicesServer::Stop() {
-  if (!parts->serving.joinable()) return;
-  // stop() only acts on a server that has entered its accept loop, so wait for that first.
-  while (!parts->http.is_running() && !parts->finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  parts->http.stop();
-  parts->serving.join();
+  if (!parts->started) return;
+  parts->StopWorkers();
+  parts->http.Stop();
+  parts->started = false;
 }
 
 int ServicesServer::Port() const { return parts->port; }

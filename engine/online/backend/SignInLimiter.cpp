@@ -1,15 +1,21 @@
 #include "online/backend/SignInLimiter.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace redline {
 
 namespace {
-constexpr std::size_t SweepThreshold = 10000;
-constexpr std::size_t HardCap = 100000;  // a flood of fresh names past this starts the table anew
-}
+// How long an attempt held back by attempts still running waits before it asks again: about
+// one hash, so it goes as soon as those have been judged.
+constexpr std::chrono::milliseconds RecheckAfter{20};
+}  // namespace
 
-SignInLimiter::SignInLimiter(ServicesOptions::SignInLimits limits) : limits(limits) {}
+SignInLimiter::SignInLimiter(ServicesOptions::SignInLimits limits)
+    : limits(limits),
+      byPair(limits.window, limits.tableEntries),
+      byAddress(limits.window, limits.tableEntries),
+      byName(limits.window, limits.tableEntries) {}
 
 std::string SignInLimiter::Fold(std::string_view name) {
   std::string folded(name.substr(0, 64));
@@ -17,53 +23,57 @@ std::string SignInLimiter::Fold(std::string_view name) {
   return folded;
 }
 
-bool SignInLimiter::Exceeded(Table& table, const std::string& key, int limit, TimePoint now) {
-  auto found = table.find(key);
-  if (found == table.end()) return false;
-  if (now - found->second.start >= limits.window) {
-    table.erase(found);
-    return false;
+std::string SignInLimiter::PairKey(const std::string& name, std::string_view address) {
+  return name + '\n' + std::string(address);
+}
+
+std::chrono::milliseconds SignInLimiter::DelayFor(int nameFailures) const {
+  int over = nameFailures - limits.failuresBeforeDelay;
+  if (over < 0) return std::chrono::milliseconds(0);
+  auto delay = limits.firstDelay * (std::int64_t{1} << std::min(over, 20));
+  return std::min(delay, limits.maxDelay);
+}
+
+SignInLimiter::Decision SignInLimiter::Begin(std::string_view name, std::string_view address, TimePoint now,
+                                             std::chrono::milliseconds waited) {
+  std::lock_guard lock(mutex);
+  const std::string folded = Fold(name);
+  const std::string pair = PairKey(folded, address);
+  const std::string from(address);
+  auto p = byPair.Read(pair, now);
+  auto a = byAddress.Read(from, now);
+  if (p.counted >= limits.failuresPerNameAndAddress) {
+    return {Decision::Kind::Refused, {}, byPair.RetryAfter(p, now)};
   }
-  return found->second.failures >= limit;
-}
-
-void SignInLimiter::Count(Table& table, const std::string& key, TimePoint now) {
-  if (table.size() >= SweepThreshold) {
-    std::erase_if(table, [&](const auto& item) { return now - item.second.start >= limits.window; });
-    if (table.size() >= HardCap) table.clear();
+  if (a.counted >= limits.failuresPerAddress) {
+    return {Decision::Kind::Refused, {}, byAddress.RetryAfter(a, now)};
   }
-  auto [it, inserted] = table.try_emplace(key, Window{now, 0});
-  if (!inserted && now - it->second.start >= limits.window) it->second = Window{now, 0};
-  ++it->second.failures;
+  if (p.counted + p.running >= limits.failuresPerNameAndAddress ||
+      a.counted + a.running >= limits.failuresPerAddress) {
+    return {Decision::Kind::Wait, RecheckAfter, {}};
+  }
+  auto delay = DelayFor(byName.Read(folded, now).counted);
+  if (waited < delay) return {Decision::Kind::Wait, delay - waited, {}};
+  byPair.Begin(pair, now);
+  byAddress.Begin(from, now);
+  byName.Begin(folded, now);
+  return {};
 }
 
-bool SignInLimiter::TryBegin(std::string_view name, std::string_view address, TimePoint now) {
+void SignInLimiter::End(std::string_view name, std::string_view address, Outcome outcome, TimePoint now) {
   std::lock_guard lock(mutex);
-  std::string folded = Fold(name);
-  std::string from(address);
-  bool nameBlocked = Exceeded(byName, folded, limits.failuresPerName, now);
-  bool addressBlocked = Exceeded(byAddress, from, limits.failuresPerAddress, now);
-  if (nameBlocked || addressBlocked) return false;
-  Count(byName, folded, now);
-  Count(byAddress, from, now);
-  return true;
-}
-
-void SignInLimiter::Uncount(Table& table, const std::string& key) {
-  auto found = table.find(key);
-  if (found != table.end() && found->second.failures > 0) --found->second.failures;
-}
-
-void SignInLimiter::Succeeded(std::string_view name, std::string_view address) {
-  std::lock_guard lock(mutex);
-  byName.erase(Fold(name));
-  Uncount(byAddress, std::string(address));
-}
-
-void SignInLimiter::Refund(std::string_view name, std::string_view address) {
-  std::lock_guard lock(mutex);
-  Uncount(byName, Fold(name));
-  Uncount(byAddress, std::string(address));
+  const std::string folded = Fold(name);
+  const std::string pair = PairKey(folded, address);
+  const bool failed = outcome == Outcome::Failed;
+  byPair.End(pair, failed, now);
+  byAddress.End(std::string(address), failed, now);
+  byName.End(folded, failed, now);
+  if (outcome == Outcome::Succeeded) {
+    // The password is known here: this address starts afresh for the name, and the owner's
+    // next sign-ins are no longer slowed by the strangers' failures.
+    byPair.Clear(pair);
+    byName.Clear(folded);
+  }
 }
 
 }  // namespace redline

@@ -4,46 +4,50 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "online/backend/AttemptTable.h"
 #include "online/backend/ServicesOptions.h"
 
 namespace redline {
 
-// Counts failed sign-ins per user name (case-folded) and per client address in fixed windows,
-// so that guessing passwords for one account, or many accounts from one address, is slowed to
-// a handful of tries per window. An attempt counts as a failure from the moment it starts, so
-// parallel guesses cannot slip past the limit while their hashes run; a success takes its count
-// back. Memory stays bounded: expired windows are swept as it grows.
+// Bounds password guessing without letting a stranger lock an owner out. Failed sign-ins are
+// counted per name-and-address and per address, and either count at its limit refuses further
+// attempts from that address until its window ends. Per name across addresses nothing is refused:
+// past a few failures each attempt on the name waits a delay that doubles with every further
+// failure, so the owner, from any other address, still gets in, only later.
+// Only failures count. Attempts that could still fail are held back while they would take a
+// count past its limit, so parallel guesses cannot slip through while their hashes run, and
+// correct parallel sign-ins from one address only wait, never get refused.
 class SignInLimiter {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
 
+  struct Decision {
+    enum class Kind { Go, Wait, Refused } kind = Kind::Go;
+    std::chrono::milliseconds wait{0};   // Wait: ask again after this long
+    std::chrono::seconds retryAfter{0};  // Refused: when the address may try again
+  };
+  enum class Outcome { Succeeded, Failed, Unjudged };
+
   explicit SignInLimiter(ServicesOptions::SignInLimits limits);
 
-  // False when the name or the address has used up its window; otherwise counts the attempt.
-  bool TryBegin(std::string_view name, std::string_view address, TimePoint now);
-  // The attempt succeeded: the name starts afresh and the address gets its attempt back.
-  void Succeeded(std::string_view name, std::string_view address);
-  // The attempt could not be judged (the service was busy): it does not count.
-  void Refund(std::string_view name, std::string_view address);
+  // `waited` is how long this attempt has already been held back. Go counts it as running.
+  Decision Begin(std::string_view name, std::string_view address, TimePoint now, std::chrono::milliseconds waited);
+  // Ends an attempt that Begin let go. Unjudged (the service was busy) counts for nothing.
+  void End(std::string_view name, std::string_view address, Outcome outcome, TimePoint now);
+
+  // The delay an attempt on a name with this many failures across addresses waits.
+  std::chrono::milliseconds DelayFor(int nameFailures) const;
 
  private:
-  struct Window {
-    TimePoint start;
-    int failures = 0;
-  };
-  using Table = std::unordered_map<std::string, Window>;
-
   static std::string Fold(std::string_view name);
-  bool Exceeded(Table& table, const std::string& key, int limit, TimePoint now);
-  void Count(Table& table, const std::string& key, TimePoint now);
-  static void Uncount(Table& table, const std::string& key);
+  static std::string PairKey(const std::string& name, std::string_view address);
 
   ServicesOptions::SignInLimits limits;
   std::mutex mutex;
-  Table byName;
-  Table byAddress;
+  AttemptTable byPair;
+  AttemptTable byAddress;
+  AttemptTable byName;
 };
 
 }  // namespace redline

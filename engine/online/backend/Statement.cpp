@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "online/backend/ConstraintViolation.h"
+#include "online/backend/StorageFull.h"
 
 namespace redline {
 
@@ -56,7 +57,9 @@ bool Statement::Step() {
   int code = sqlite3_extended_errcode(db);
   sqlite3_reset(statement);
   if ((code & 0xFF) == SQLITE_CONSTRAINT) throw ConstraintViolation();
-  throw std::runtime_error(std::string("sqlite: ") + sqlite3_errstr(code));
+  std::string message = std::string("sqlite: ") + sqlite3_errmsg(db) + " (" + sqlite3_errstr(code) + ")";
+  if ((code & 0xFF) == SQLITE_FULL) throw StorageFull(message);
+  throw std::runtime_error(message);
 }
 
 void Statement::Run() {

@@ -63,7 +63,7 @@ TEST(MessageCodec, MessagesRoundTrip) {
       msg::Hello{"redline", "1.0", "auto", "ann"},
       msg::Welcome{"eu", 12.5},
       msg::Disconnect{DisconnectCause::VersionMismatch},
-      msg::RoomList{{RoomListEntry{"a", 2, 4, true, true, false, {{"mode", Value("Mode2")}}},
+      msg::RoomList{true, false, {RoomListEntry{"a", 2, 4, true, true, false, {{"mode", Value("Mode2")}}},
                      RoomListEntry{"b", 0, 0, false, false, true, {}}}},
       msg::JoinRandomRoom{{{"mode", Value("Mode1")}}, 4, {{"x", Value(int32_t{1})}}},
       msg::RoomJoined{true, room},
@@ -156,7 +156,7 @@ TEST(MessageCodec, SurvivesRandomInput) {
   std::vector<std::vector<uint8_t>> seeds = {
       MessageCodec::Encode(msg::CreateObject{2, {2001}, "Car", {}, {}, 0, EveryKind()}),
       MessageCodec::Encode(msg::Event{0, 1, EveryKind(), EventReceivers::All, true}),
-      MessageCodec::Encode(msg::RoomList{{RoomListEntry{"a", 1, 2, true, true, false, {{"m", Value(1.0f)}}}}}),
+      MessageCodec::Encode(msg::RoomList{false, true, {RoomListEntry{"a", 1, 2, true, true, false, {{"m", Value(1.0f)}}}}}),
   };
   int decoded = 0;
   for (int round = 0; round < 20000; ++round) {

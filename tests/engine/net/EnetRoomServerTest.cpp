@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ScriptedClient.h"
@@ -101,6 +102,56 @@ TEST_P(EnetRoomServerTest, TwoPlayersMeetStreamAndPart) {
   EXPECT_EQ(left.actor, 2);
   EXPECT_EQ(left.masterActor, 1);
   EXPECT_TRUE(PumpUntil([&] { return server->Counters().players == 1; }));
+}
+
+TEST_P(EnetRoomServerTest, AHostileMemberWithinTheLimitsLeavesTheOthersServed) {
+  ScriptedClient& attacker = Connect();
+  ScriptedClient& browser = Connect();
+  ScriptedClient& joiner = Connect();
+  for (ScriptedClient* client : {&attacker, &browser, &joiner}) client->Send(msg::Hello{"redline", "1.0", "eu", ""});
+  ASSERT_TRUE(Receives(attacker, 1) && Receives(browser, 1) && Receives(joiner, 1));
+  for (ScriptedClient* client : {&attacker, &browser, &joiner}) client->Clear();
+  browser.Send(msg::JoinLobby{});
+  attacker.Send(msg::JoinOrCreateRoom{"R", RoomSettings{8, true, true, {{"mode", Value("Race")}}, {"mode"}}, {}});
+  ASSERT_TRUE(Receives(attacker, 1));
+  attacker.Clear();
+  attacker.Send(msg::CreateObject{0, {1001}, "Car", {}, {}, 0, Value()});
+
+  // Each of these is within what a packet and the rate limit allow.
+  const ValueArray nulls(4000, Value());
+  for (int i = 0; i < 60; ++i) {
+    attacker.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, {Value(nulls)}});
+  }
+  attacker.Send(msg::RoomProperties{0, {{"mode", Value(std::string(16000, 'm'))}}, {}, {}});
+  attacker.Send(msg::PlayerProperties{0, {{"p", Value(std::string(16000, 'p'))}}});
+  attacker.Send(msg::RemoteCall{0, 1001, "ReceiveMessage", RemoteTarget::AllBuffered, {Value("a"), Value("b")}});
+  attacker.Send(msg::Stream{0, 1001, 1, {Value(NetVector3{3e38f, 0, 0})}}, Channel::Unreliable);
+  auto refusals = [&] {
+    return std::count_if(attacker.inbox.begin(), attacker.inbox.end(),
+                         [](const Message& m) { return std::holds_alternative<msg::OperationFailed>(m); });
+  };
+  // 60 calls of 4 KB against 128 KiB a sender: about half are refused, then the other three.
+  ASSERT_TRUE(PumpUntil([&] { return refusals() >= 30; }));
+
+  const Room* room = server->FindRoom("redline", "1.0", "eu", "R");
+  ASSERT_NE(room, nullptr);
+  EXPECT_LE(room->Cache().BytesFrom(1), ServerOptions{}.maxCacheBytesPerSender);
+  EXPECT_EQ(room->Options().properties.at("mode"), Value("Race"));
+
+  // The others are served: a joiner gets in with the bounded cache, the lobby sees the room.
+  joiner.Send(msg::JoinRoom{"R", {}});
+  size_t replay = room->Cache().Entries().size();
+  ASSERT_TRUE(Receives(joiner, 1 + replay));
+  EXPECT_EQ(joiner.Expect<msg::RoomJoined>().room.players.size(), 2u);
+  bool listed = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const Message& message : browser.inbox) {
+      if (const auto* list = std::get_if<msg::RoomList>(&message)) {
+        for (const RoomListEntry& entry : list->rooms) listed |= entry.name == "R" && entry.playerCount == 2;
+      }
+    }
+    return listed;
+  }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, EnetRoomServerTest, ::testing::Values(size_t{0}, size_t{3}),

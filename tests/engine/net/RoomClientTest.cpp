@@ -252,11 +252,11 @@ TEST_F(RoomClientTest, LobbyLeavesAndRoomChangesAreReportedToTheOthersInTheirFir
   EXPECT_EQ(browsing.recorder.Take(), (Lines{"LeftLobby"}));
   EXPECT_EQ(browsing.client.State(), ClientState::OnMaster);
 
-  ASSERT_TRUE(member.client.SetRoomProperties({{"mode", Value("Mode1")}}));
+  ASSERT_TRUE(member.client.SetRoomProperties({{"track", Value("Hills")}}));
   Step(2);
   ASSERT_TRUE(master.client.SetRoomOpen(false));
   Step(2);
-  EXPECT_EQ(master.recorder.Take(), (Lines{"RoomProperties mode=Mode1"}));
+  EXPECT_EQ(master.recorder.Take(), (Lines{"RoomProperties track=Hills"}));
   EXPECT_EQ(member.recorder.Take(), (Lines{"RoomProperties"})) << "the open flag, nothing custom";
   EXPECT_FALSE(member.client.Room()->IsOpen());
 
@@ -267,7 +267,7 @@ TEST_F(RoomClientTest, LobbyLeavesAndRoomChangesAreReportedToTheOthersInTheirFir
   EXPECT_TRUE(master.recorder.Take().empty()) << "never echoed to the sender";
   for (Device* d : {&master, &member}) {
     EXPECT_EQ(d->client.Room()->Properties().at("scene"), Value("Race"));
-    EXPECT_EQ(d->client.Room()->Properties().at("mode"), Value("Mode1"));
+    EXPECT_EQ(d->client.Room()->Properties().at("track"), Value("Hills"));
   }
 
   // A joiner's copy shows the published scene among the properties too.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <memory>
 
 #include "RoomServerFixture.h"
@@ -320,11 +321,11 @@ TEST_F(RoomServerTest, TrustRules) {
 }
 
 TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners) {
-  ScriptedClient& a = Member("R", RoomSettings{4, true, true, {{"mode", Value("Mode1")}}, {"mode"}});
+  ScriptedClient& a = Member("R", RoomSettings{4, true, true, {{"track", Value("Hills")}}, {"track"}});
   ScriptedClient& b = Member("R");
   ClearAll();
   b.Send(msg::PlayerProperties{0, {{"Finished", Value(true)}}});
-  b.Send(msg::RoomProperties{0, {{"mode", Value()}, {"round", Value(int32_t{2})}}, std::nullopt, std::nullopt});
+  b.Send(msg::RoomProperties{0, {{"track", Value()}, {"round", Value(int32_t{2})}}, std::nullopt, std::nullopt});
   a.Send(msg::RoomProperties{0, {}, false, false});
   Step();
   msg::PlayerProperties player = a.Expect<msg::PlayerProperties>();
@@ -361,45 +362,81 @@ TEST_F(RoomServerTest, RoomAndPlayerPropertiesAreMergedRelayedAndKeptForJoiners)
   EXPECT_TRUE(b.Expect<msg::RoomJoined>().room.players.back().properties.empty());
 }
 
-TEST_F(RoomServerTest, RoomListsCarryEveryListedRoomEachTime) {
+// The room list pages the client has received so far, in order; other messages are left.
+std::vector<msg::RoomList> Lists(ScriptedClient& client) {
+  client.Drain();
+  std::vector<msg::RoomList> lists;
+  std::erase_if(client.inbox, [&](Message& message) {
+    if (!std::holds_alternative<msg::RoomList>(message)) return false;
+    lists.push_back(std::get<msg::RoomList>(std::move(message)));
+    return true;
+  });
+  return lists;
+}
+
+// One update interval of the lobby, and a little more.
+constexpr int UpdateFrames = 60;
+
+TEST_F(RoomServerTest, LobbyClientsGetTheWholeListThenOnlyWhatChangedInWhatItShows) {
   ScriptedClient& lobby = Connect();
   lobby.Send(msg::JoinLobby{});
   Step();
   EXPECT_EQ(lobby.Kinds(), (Kinds{MessageKind::LobbyJoined, MessageKind::RoomList}));
   lobby.Expect<msg::LobbyJoined>();
-  EXPECT_TRUE(lobby.Expect<msg::RoomList>().rooms.empty());
+  msg::RoomList first = lobby.Expect<msg::RoomList>();
+  EXPECT_TRUE(first.reset && !first.more && first.rooms.empty());
 
   RoomSettings listed{10, true, true, {{"mode", Value("Mode1")}, {"secret", Value(int32_t{1})}}, {"mode"}};
   ScriptedClient& race = Member("Room_Race", listed);
   Member("Room_Hidden", RoomSettings{4, true, false, {}, {}});
-  lobby.Clear();
   ScriptedClient& arena = Member("Room_Arena", Max(4));
-  // Creating a room and a second join in one pump: one report, with both rooms.
-  msg::RoomList list = lobby.Expect<msg::RoomList>();
-  EXPECT_TRUE(lobby.Kinds().empty());
-  ASSERT_EQ(list.rooms.size(), 2u);
-  EXPECT_EQ(list.rooms[0].name, "Room_Arena");
-  EXPECT_EQ(list.rooms[1].name, "Room_Race");
-  EXPECT_EQ(list.rooms[1].playerCount, 1u);
-  EXPECT_EQ(list.rooms[1].maxPlayers, 10);
-  EXPECT_EQ(list.rooms[1].properties, (ValueMap{{"mode", Value("Mode1")}})) << "only lobby-listed properties";
+  Step(UpdateFrames);
+  // Everything that happened within one interval: one update, of the visible rooms only.
+  std::vector<msg::RoomList> lists = Lists(lobby);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_FALSE(lists[0].reset);
+  ASSERT_EQ(lists[0].rooms.size(), 2u);
+  EXPECT_EQ(lists[0].rooms[0].name, "Room_Race");
+  EXPECT_EQ(lists[0].rooms[0].playerCount, 1u);
+  EXPECT_EQ(lists[0].rooms[0].properties, (ValueMap{{"mode", Value("Mode1")}})) << "only lobby-listed properties";
+  EXPECT_EQ(lists[0].rooms[1].name, "Room_Arena");
 
-  // A room that goes away is reported removed once, then no longer listed.
+  // A key no list shows changes nothing the lobby sees; a listed one sends that room alone.
+  race.Send(msg::RoomProperties{0, {{"secret", Value(int32_t{2})}}, std::nullopt, std::nullopt});
+  Step(UpdateFrames);
+  EXPECT_TRUE(Lists(lobby).empty());
+  // A change every frame for a second: a hundred changes, paced to an update an interval.
+  for (int32_t round = 0; round < 100; ++round) {
+    race.Send(msg::RoomProperties{0, {{"mode", Value("Mode" + std::to_string(round))}}, std::nullopt, std::nullopt});
+    Step();
+  }
+  Step(UpdateFrames);
+  lists = Lists(lobby);
+  ASSERT_GE(lists.size(), 2u);
+  ASSERT_LE(lists.size(), 4u) << "1.6 s, one update per half second at most";
+  ASSERT_EQ(lists.back().rooms.size(), 1u);
+  EXPECT_EQ(lists.back().rooms[0].properties.at("mode"), Value("Mode99"));
+
+  // A room that goes away, or is hidden, is reported removed once.
   arena.Send(msg::LeaveRoom{});
-  Step();
-  list = lobby.Expect<msg::RoomList>();
-  ASSERT_EQ(list.rooms.size(), 2u);
-  EXPECT_EQ(list.rooms[1].name, "Room_Arena");
-  EXPECT_TRUE(list.rooms[1].removed);
-  race.Send(msg::RoomProperties{0, {}, false, std::nullopt});
-  Step();
-  list = lobby.Expect<msg::RoomList>();
-  ASSERT_EQ(list.rooms.size(), 1u);
-  EXPECT_FALSE(list.rooms[0].open);
-  // Joining the lobby again sends the whole list again.
-  lobby.Send(msg::JoinLobby{});
-  Step();
-  EXPECT_EQ(lobby.Kinds(), (Kinds{MessageKind::LobbyJoined, MessageKind::RoomList}));
+  race.Send(msg::RoomProperties{0, {}, std::nullopt, false});
+  Step(UpdateFrames);
+  lists = Lists(lobby);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].rooms.size(), 2u);
+  EXPECT_TRUE(lists[0].rooms[0].removed && lists[0].rooms[1].removed);
+
+  // Asking again gives the whole list again, from the start, at the client's own pace.
+  race.Send(msg::RoomProperties{0, {}, std::nullopt, true});
+  Step(UpdateFrames);
+  Lists(lobby);
+  for (int i = 0; i < 20; ++i) lobby.Send(msg::JoinLobby{});
+  Step(UpdateFrames);
+  lists = Lists(lobby);
+  ASSERT_EQ(lists.size(), 1u) << "twenty asks, one list";
+  EXPECT_TRUE(lists[0].reset);
+  ASSERT_EQ(lists[0].rooms.size(), 1u);
+  EXPECT_EQ(lists[0].rooms[0].name, "Room_Race");
 }
 
 TEST_F(RoomServerTest, RoomsThatChangedWhileTheLobbyWasEmptyAreListedAndRemovedRightly) {
@@ -416,7 +453,7 @@ TEST_F(RoomServerTest, RoomsThatChangedWhileTheLobbyWasEmptyAreListedAndRemovedR
   EXPECT_EQ(list.rooms[0].name, "Room_Early");
   // The room the newcomer was shown is reported removed when it goes.
   early.Send(msg::LeaveRoom{});
-  Step();
+  Step(UpdateFrames);
   list = lobby.Expect<msg::RoomList>();
   ASSERT_EQ(list.rooms.size(), 1u);
   EXPECT_EQ(list.rooms[0].name, "Room_Early");
@@ -585,6 +622,301 @@ TEST_F(BoundedRoomServerTest, WhatAClientCanMakeTheServerKeepIsBounded) {
   Step();
   EXPECT_EQ(a.Kinds(), (Kinds{MessageKind::OperationFailed, MessageKind::OperationFailed}));
   EXPECT_EQ(FindRoom("R")->Cache().Entries().size(), 2u);
+}
+
+
+// ---- what a hostile member can make the server build, keep and relay ----
+
+ValueArray Nulls(size_t count) { return ValueArray(count, Value()); }
+Value Text(size_t bytes) { return Value(std::string(bytes, 't')); }
+
+TEST_F(RoomServerTest, PropertiesAreBoundedInBytesAndMemorySoEverySnapshotAndListDecodes) {
+  ScriptedClient& lobby = Connect();
+  lobby.Send(msg::JoinLobby{});
+  ScriptedClient& master = Member("R", RoomSettings{0, true, true, {}, {"l1", "l2", "l3", "l4", "l5"}});
+  ScriptedClient& member = Member("R");
+  struct Case {
+    const char* name;
+    ScriptedClient& sender;
+    Message change;
+  };
+  // Each within the 32 KiB a packet may carry, but together (or decoded) past what every
+  // joiner's snapshot, every list entry or the server's memory should hold.
+  const Case refused[] = {
+      {"a listed property of 16,000 bytes", master, msg::RoomProperties{0, {{"l1", Text(16000)}}, {}, {}}},
+      {"room properties past 8 KiB", member, msg::RoomProperties{0, {{"a", Text(5000)}, {"b", Text(5000)}}, {}, {}}},
+      {"a room property of 4,000 nulls (4 KB sent, 200 KB decoded)", member,
+       msg::RoomProperties{0, {{"nulls", Value(Nulls(4000))}}, {}, {}}},
+      {"player properties past 2 KiB", member, msg::PlayerProperties{0, {{"p", Text(3000)}}}},
+      {"player properties of 1,000 nulls", member, msg::PlayerProperties{0, {{"p", Value(Nulls(1000))}}}},
+  };
+  for (const Case& c : refused) {
+    c.sender.Clear();
+    c.sender.Send(c.change);
+    Step();
+    EXPECT_EQ(c.sender.Expect<msg::OperationFailed>().code, FailureCode::InvalidArguments) << c.name;
+  }
+  // Five listed properties of up to 200 bytes each fit, and the lists carry them.
+  for (int i = 1; i <= 5; ++i) {
+    master.Send(msg::RoomProperties{0, {{"l" + std::to_string(i), Text(150)}}, {}, {}});
+  }
+  member.Send(msg::PlayerProperties{0, {{"p", Text(1900)}}});
+  Step(UpdateFrames);
+  std::vector<msg::RoomList> lists = Lists(lobby);
+  ASSERT_FALSE(lists.empty());
+  EXPECT_EQ(lists.back().rooms.at(0).properties.size(), 5u);
+
+  // Joiners carrying big player properties fill the room's share of every snapshot: the room is
+  // full before any snapshot would be too big to read, and every joiner gets in or an answer.
+  size_t joined = 2;
+  for (int i = 0; i < 30; ++i) {
+    ScriptedClient& joiner = Connect();
+    joiner.Send(msg::JoinRoom{"R", {{"p", Text(1900)}}});
+    Step();
+    std::vector<MessageKind> kinds = joiner.Kinds();
+    ASSERT_FALSE(kinds.empty());
+    if (kinds.front() == MessageKind::OperationFailed) {
+      EXPECT_EQ(joiner.Expect<msg::OperationFailed>().code, FailureCode::RoomFull);
+      break;
+    }
+    EXPECT_EQ(joiner.Expect<msg::RoomJoined>().room.players.size(), ++joined);
+    if (clients.size() >= 16) break;
+  }
+  EXPECT_LE(FindRoom("R")->PlayerBytes(), ServerOptions{}.maxRoomPlayerBytes);
+}
+
+class LargeLobbyTest : public RoomServerTest {
+ protected:
+  LargeLobbyTest() : RoomServerTest(Many()) {}
+  static ServerOptions Many() {
+    ServerOptions options = Options();
+    options.maxClients = 4000;
+    options.messagesPerSecond = 1e6;
+    options.messageBurst = 1e6;
+    return options;
+  }
+};
+
+TEST_F(LargeLobbyTest, ThousandsOfRoomsReachEveryLobbyClientInPagesThatFit) {
+  // 3,600 rooms with long names and a listed property: far more than one packet can carry.
+  constexpr size_t RoomCount = 3600;
+  std::vector<ScriptedClient*> hosts;
+  for (size_t i = 0; i < RoomCount; ++i) {
+    LoopbackEndpoint& endpoint = network.CreateClient();
+    clients.push_back(std::make_unique<ScriptedClient>(endpoint, endpoint.Connect()));
+    hosts.push_back(clients.back().get());
+  }
+  Step();
+  for (size_t i = 0; i < RoomCount; ++i) {
+    hosts[i]->Send(msg::Hello{"redline", "1.0", "eu", ""});
+    std::string name = "Room_" + std::to_string(i) + std::string(50, 'n');
+    hosts[i]->Send(msg::CreateRoom{name, RoomSettings{8, true, true, {{"mode", Text(60)}}, {"mode"}}, {}});
+  }
+  Step();
+  ScriptedClient& lobby = Connect();
+  lobby.Send(msg::JoinLobby{});
+  std::map<std::string, RoomListEntry> shown;
+  size_t pages = 0;
+  for (int frame = 0; frame < 2000 && shown.size() < RoomCount; ++frame) {
+    Step();
+    for (msg::RoomList& page : Lists(lobby)) {
+      if (page.reset) shown.clear();
+      ++pages;
+      for (RoomListEntry& entry : page.rooms) shown[entry.name] = entry;
+    }
+  }
+  EXPECT_EQ(shown.size(), RoomCount);
+  EXPECT_GT(pages, 10u);
+  EXPECT_EQ(shown.begin()->second.properties.at("mode"), Text(60));
+}
+
+TEST_F(RoomServerTest, TheRoomCacheIsBoundedInMemoryPerSenderAndPerRoom) {
+  std::vector<ScriptedClient*> members;
+  for (int i = 0; i < 6; ++i) members.push_back(&Member("R"));
+  for (size_t i = 0; i < members.size(); ++i) {
+    members[i]->Send(msg::CreateObject{0, {int32_t(i + 1) * 1000 + 1}, "Car", {}, {}, 0, Value()});
+  }
+  Step();
+  ClearAll();
+  // Buffered calls of 4 KB each, at 100 a second from each member.
+  const ServerOptions defaults;
+  std::vector<size_t> refusals(members.size());
+  for (int frame = 0; frame < 150; ++frame) {
+    for (size_t i = 0; i < members.size(); ++i) {
+      members[i]->Send(msg::RemoteCall{0, int32_t(i + 1) * 1000 + 1, "SetPlayerId", RemoteTarget::OthersBuffered,
+                                       {Text(4000)}});
+    }
+    Step();
+    for (size_t i = 0; i < members.size(); ++i) {
+      members[i]->Drain();
+      for (const Message& message : members[i]->inbox) {
+        if (const auto* failed = std::get_if<msg::OperationFailed>(&message)) {
+          EXPECT_EQ(failed->code, FailureCode::NotPermitted);
+          ++refusals[i];
+        }
+      }
+      members[i]->inbox.clear();
+    }
+  }
+  const RoomCache& cache = FindRoom("R")->Cache();
+  EXPECT_LE(cache.Bytes(), defaults.maxCacheBytes);
+  EXPECT_GT(cache.Bytes(), defaults.maxCacheBytes - 8 * 1024) << "filled up to the room's bound";
+  for (size_t i = 0; i < members.size(); ++i) {
+    EXPECT_LE(cache.BytesFrom(int32_t(i + 1)), defaults.maxCacheBytesPerSender);
+    EXPECT_GT(refusals[i], 100u) << "each sender is told once the cache is full for it";
+  }
+  // A joiner still gets in, and gets the bounded cache.
+  ScriptedClient& late = Connect();
+  late.Send(msg::JoinRoom{"R", {}});
+  Step();
+  EXPECT_EQ(late.Kinds().size(), 1 + cache.Entries().size());
+  EXPECT_EQ(late.Expect<msg::RoomJoined>().room.players.size(), 7u);
+  // Once a sender leaves, what it cached is freed.
+  size_t before = cache.Bytes();
+  members[0]->Send(msg::LeaveRoom{});
+  Step();
+  EXPECT_EQ(cache.BytesFrom(1), 0u);
+  EXPECT_LT(cache.Bytes(), before);
+}
+
+TEST_F(RoomServerTest, ChatIsLimitedPerSenderBoundedInLengthAndNeverBuffered) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  a.Send(msg::CreateObject{0, {1001}, "Chat", {}, {}, 0, Value()});
+  Step();
+  ClearAll();
+  auto chat = [](RemoteTarget target, size_t bytes) {
+    return msg::RemoteCall{0, 1001, "ReceiveMessage", target, {Value("Ace"), Text(bytes)}};
+  };
+  struct Case {
+    const char* name;
+    msg::RemoteCall call;
+    FailureCode code;
+  };
+  const Case refused[] = {
+      {"buffered for everyone", chat(RemoteTarget::AllBuffered, 10), FailureCode::NotPermitted},
+      {"buffered for the others", chat(RemoteTarget::OthersBuffered, 10), FailureCode::NotPermitted},
+      {"a 16 KB line", chat(RemoteTarget::All, 16000), FailureCode::InvalidArguments},
+  };
+  for (const Case& c : refused) {
+    a.Send(c.call);
+    Step();
+    EXPECT_EQ(a.Expect<msg::OperationFailed>().code, c.code) << c.name;
+  }
+  EXPECT_TRUE(FindRoom("R")->Cache().Entries().size() == 1u) << "only the creation";
+  // A flood: a burst of five lines passes, the rest is answered RateLimited; other calls pass.
+  for (int i = 0; i < 20; ++i) a.Send(chat(RemoteTarget::All, 100));
+  a.Send(msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::Others, {Value(int32_t{1})}});
+  Step();
+  std::vector<MessageKind> relayed = b.Kinds();
+  EXPECT_EQ(relayed, Kinds(6, MessageKind::RemoteCall));
+  EXPECT_EQ(a.Kinds(), Kinds(15, MessageKind::OperationFailed));
+  EXPECT_EQ(a.Expect<msg::OperationFailed>().code, FailureCode::RateLimited);
+  a.Clear();
+  Step(100);
+  a.Send(chat(RemoteTarget::All, 100));
+  Step();
+  EXPECT_TRUE(a.Kinds().empty()) << "the limit refills";
+}
+
+TEST_F(RoomServerTest, StreamsBeyondTheWorldAreDropped) {
+  ScriptedClient& a = Member("R");
+  ScriptedClient& b = Member("R");
+  a.Send(msg::CreateObject{0, {1001}, "Car", {}, {}, 0, Value()});
+  Step();
+  ClearAll();
+  struct Case {
+    const char* name;
+    ValueArray values;
+    bool relayed;
+  };
+  const Case cases[] = {
+      {"a pose in the world", {Value(NetVector3{500, 2, -900}), Value(NetQuaternion{0, 0, 0, 1})}, true},
+      {"huge but finite position", {Value(NetVector3{3e38f, 0, 0}), Value(NetQuaternion{0, 0, 0, 1})}, false},
+      {"huge rotation part", {Value(NetVector3{}), Value(NetQuaternion{0, 1e6f, 0, 1})}, false},
+      {"huge double inside an array", {Value(ValueArray{Value(1e300)})}, false},
+      {"large ids are not poses", {Value(int32_t{2000000000})}, true},
+  };
+  uint32_t sequence = 0;
+  for (const Case& c : cases) {
+    a.Send(msg::Stream{0, 1001, ++sequence, c.values}, Channel::Unreliable);
+    Step();
+    EXPECT_EQ(b.Kinds().size(), c.relayed ? 1u : 0u) << c.name;
+    b.Clear();
+  }
+}
+
+TEST_F(RoomServerTest, ReservedRoomKeysAreWrittenOnlyByTheMaster) {
+  ScriptedClient& master = Member("R", RoomSettings{4, true, true, {{"mode", Value("Race")}}, {"mode"}});
+  ScriptedClient& member = Member("R");
+  for (const char* key : {"mode", "scene"}) {
+    member.Send(msg::RoomProperties{0, {{key, Value("Other")}}, {}, {}});
+    member.Send(msg::RoomProperties{0, {{key, Value()}}, {}, {}});
+    Step();
+    EXPECT_EQ(member.Expect<msg::OperationFailed>().code, FailureCode::NotPermitted) << key;
+    EXPECT_EQ(member.Expect<msg::OperationFailed>().code, FailureCode::NotPermitted) << key;
+  }
+  EXPECT_EQ(FindRoom("R")->Options().properties.at("mode"), Value("Race"));
+  member.Send(msg::RoomProperties{0, {{"round", Value(int32_t{2})}}, {}, {}});
+  master.Send(msg::RoomProperties{0, {{"mode", Value("Chase")}}, {}, {}});
+  Step();
+  EXPECT_TRUE(member.Kinds() == Kinds{MessageKind::RoomProperties}) << "the master's change, relayed";
+  EXPECT_EQ(FindRoom("R")->Options().properties.at("mode"), Value("Chase"));
+  EXPECT_EQ(FindRoom("R")->Options().properties.at("round"), Value(int32_t{2}));
+}
+
+// A transport that runs out of memory whenever the server sends to one link.
+class ExhaustedTransport : public Transport {
+ public:
+  explicit ExhaustedTransport(Transport& inner) : inner(inner) {}
+  std::optional<LinkId> Connect(const std::string& host, uint16_t port) override { return inner.Connect(host, port); }
+  bool Send(LinkId link, Channel channel, std::span<const uint8_t> packet) override {
+    if (link == exhausted) throw std::bad_alloc();
+    return inner.Send(link, channel, packet);
+  }
+  void Close(LinkId link) override { inner.Close(link); }
+  std::optional<TransportEvent> Poll() override {
+    std::optional<TransportEvent> event = inner.Poll();
+    if (event && event->type == TransportEvent::Type::Connected && first == 0) first = event->link;
+    return event;
+  }
+  Transport& inner;
+  LinkId first = 0;
+  LinkId exhausted = 0;
+};
+
+TEST(RoomServerMemory, AnAllocationFailureWhileHandlingAMessageDropsThatClientOnly) {
+  LoopbackNetwork network;
+  ExhaustedTransport transport(network.Listen());
+  RoomServer server(transport);
+  double now = 0;
+  auto step = [&] {
+    network.Advance(0.01);
+    server.Pump(now += 0.01);
+  };
+  LoopbackEndpoint& victimEnd = network.CreateClient();
+  ScriptedClient victim(victimEnd, victimEnd.Connect());
+  step();
+  LoopbackEndpoint& otherEnd = network.CreateClient();
+  ScriptedClient other(otherEnd, otherEnd.Connect());
+  step();
+  for (ScriptedClient* client : {&victim, &other}) client->Send(msg::Hello{"redline", "1.0", "eu", ""});
+  step();
+  victim.Clear();
+  other.Clear();
+  other.Send(msg::JoinOrCreateRoom{"R", {}, {}});
+  transport.exhausted = transport.first;
+  victim.Send(msg::JoinOrCreateRoom{"R", {}, {}});
+  step();
+  step();
+  EXPECT_EQ(server.Counters().droppedOutOfMemory, 1u);
+  EXPECT_EQ(server.FindSession(transport.first), nullptr);
+  victim.Drain();
+  EXPECT_TRUE(victim.disconnected);
+  // The other player got in, hears the victim (dropped before it was announced) leave, and is
+  // served on.
+  EXPECT_EQ(other.Kinds(), (Kinds{MessageKind::RoomJoined, MessageKind::PlayerLeft}));
+  EXPECT_EQ(server.FindRoom("redline", "1.0", "eu", "R")->PlayerCount(), 1u);
 }
 
 }  // namespace

@@ -16,12 +16,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ScriptedClient.h"
+#include "net/protocol/MessageCodec.h"
 #include "net/transport/EnetTransport.h"
 
 extern char** environ;
@@ -263,6 +267,84 @@ TEST(RoomsExecutable, HonestPlayersConnectDuringAForgedHandshakeWave) {
   std::printf("forged connects %u; honest players' Welcome after (s):%s\n", forgedSent.load(), times.c_str());
   kill(rooms.pid, SIGTERM);
   EXPECT_EQ(rooms.WaitForExit(), 0);
+}
+
+// Resident memory of a process, in MiB; 0 once it is gone.
+size_t ResidentMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+TEST(RoomsExecutable, SurvivesAndServesOthersWhileOneClientFloodsBufferedCalls) {
+  // Freed memory is reused at once rather than held by the sanitizer, so what stays resident is
+  // what the server keeps.
+  std::string sanitizer = getenv("ASAN_OPTIONS") != nullptr ? getenv("ASAN_OPTIONS") : "";
+  setenv("ASAN_OPTIONS", (sanitizer + ":quarantine_size_mb=8").c_str(), 1);
+  RoomsProcess rooms;
+  setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
+  ASSERT_GT(rooms.pid, 0);
+  uint16_t port = ListeningPort(rooms);
+  ASSERT_NE(port, 0);
+  const size_t startMiB = ResidentMiB(rooms.pid);
+
+  std::vector<std::unique_ptr<EnetTransport>> transports;
+  std::vector<std::unique_ptr<ScriptedClient>> clients;
+  auto connect = [&]() -> ScriptedClient& {
+    transports.push_back(EnetTransport::CreateClient());
+    std::optional<LinkId> link = transports.back()->Connect("127.0.0.1", port);
+    EXPECT_TRUE(link.has_value());
+    clients.push_back(std::make_unique<ScriptedClient>(*transports.back(), link.value_or(0)));
+    return *clients.back();
+  };
+  auto pump = [&] {
+    for (auto& transport : transports) transport->Wait(1);
+    for (auto& client : clients) client->Drain();
+  };
+  auto waitFor = [&](const std::function<bool()>& done) {
+    for (int round = 0; round < 3000 && !done(); ++round) pump();
+    return done();
+  };
+  ScriptedClient& attacker = connect();
+  ScriptedClient& joiner = connect();
+  ScriptedClient& browser = connect();
+  ASSERT_TRUE(waitFor([&] { return attacker.connected && joiner.connected && browser.connected; }));
+  for (ScriptedClient* client : {&attacker, &joiner, &browser}) client->Send(msg::Hello{"redline", "1.0", "eu", ""});
+  attacker.Send(msg::JoinOrCreateRoom{"R", {}, {}});
+  attacker.Send(msg::CreateObject{0, {1001}, "Car", {}, {}, 0, Value()});
+  ASSERT_TRUE(waitFor([&] { return attacker.inbox.size() >= 2; }));
+
+  // 8 KB packets holding 8,000 nulls, which decoded weigh about 450 KB each, 500 a second for
+  // three seconds: faster than the server accepts (it passes 200 a second).
+  const Value nulls(ValueArray(1000, Value()));
+  const std::vector<uint8_t> flood = MessageCodec::Encode(
+      msg::RemoteCall{0, 1001, "SetPlayerId", RemoteTarget::AllBuffered, ValueArray(8, nulls)});
+  size_t peakMiB = 0;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  for (int sent = 0; sent < 1500; ++sent) {
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(2 * sent));
+    attacker.SendRaw(flood);
+    if (sent % 10 == 0) {
+      pump();
+      peakMiB = std::max(peakMiB, ResidentMiB(rooms.pid));
+    }
+  }
+  // The server is still up and serves the others: a join completes, the lobby gets its list.
+  joiner.Send(msg::JoinRoom{"R", {}});
+  browser.Send(msg::JoinLobby{});
+  auto has = [](ScriptedClient& client, MessageKind kind) {
+    return std::any_of(client.inbox.begin(), client.inbox.end(), [&](const Message& m) { return KindOf(m) == kind; });
+  };
+  bool served = waitFor([&] { return has(joiner, MessageKind::RoomJoined) && has(browser, MessageKind::RoomList); });
+  kill(rooms.pid, SIGUSR1);
+  ASSERT_TRUE(served) << rooms.LineWith("players=");
+  EXPECT_EQ(waitpid(rooms.pid, nullptr, WNOHANG), 0) << "the server is still running";
+  EXPECT_TRUE(has(attacker, MessageKind::OperationFailed)) << "the flooder is told the cache is full";
+  EXPECT_LT(peakMiB - startMiB, 128u) << "started at " << startMiB << " MiB, peaked at " << peakMiB << " MiB";
 }
 
 }  // namespace

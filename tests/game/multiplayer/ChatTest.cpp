@@ -2,6 +2,8 @@
 // the room, what a forged message can still do, and the invite event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FrontEndWorld.h"
 #include "multiplayer/ChatCensor.h"
 #include "multiplayer/ChatManager.h"
@@ -154,6 +156,37 @@ TEST_F(ChatWorld, AForgedMessageIsCensoredAgainAndCannotStartALineOrRestyleTheHi
   EXPECT_EQ(runs[1].text, "Bo\u2039/color> \u2039color=#00ffcc>Ace:");
   EXPECT_EQ(runs[2].text, " ####  you \u2039b>all\u2039/b>");
   EXPECT_FALSE(runs[2].bold);
+}
+
+size_t LineCount(const std::string& history) { return static_cast<size_t>(std::count(history.begin(), history.end(), '\n')); }
+
+TEST_F(ChatWorld, AFloodIsHeldToShortLinesAShortHistoryAndTheServersChatLimit) {
+  Device& a = Chatter("a", "Ace");
+  Device& b = Chatter("b", "Bo");
+  // A's device skips the button and sends 105 long lines in one frame; each runs on A at once.
+  On(a, [&] {
+    NetworkView* view = NetworkView::Of(*Harness::Find<ChatManager>(a));
+    for (int i = 0; i < 105; ++i) {
+      view->Call("ReceiveMessage", RemoteTarget::All, std::string("Ace"),
+                 std::to_string(i) + " " + std::string(900, 'x'));
+    }
+  });
+  const std::string a_history = Text(a, "History");
+  EXPECT_EQ(LineCount(a_history), ChatManager::MaxHistoryLines) << "the oldest lines are dropped";
+  EXPECT_TRUE(a_history.starts_with(Line("Ace", "5 "))) << a_history.substr(0, 40);
+
+  // The server passes a burst of five lines and refuses the rest; each line is cut short.
+  ASSERT_TRUE(net.RunUntil([&] { return LineCount(Text(b, "History")) >= 5; }, 500));
+  net.Step(20);
+  const std::string b_history = Text(b, "History");
+  ASSERT_EQ(LineCount(b_history), 5u);
+  const std::string first = b_history.substr(0, b_history.find('\n', 1));
+  EXPECT_EQ(first, Line("Ace", "0 " + std::string(ChatManager::MaxMessageBytes - 2, 'x')));
+
+  // The limit refills: a line sent later gets through.
+  net.Step(100);
+  Say(a, "still here");
+  ASSERT_TRUE(net.RunUntil([&] { return Text(b, "History").ends_with(Line("Ace", "still here")); }, 500));
 }
 
 TEST_F(ChatWorld, AnInviteGoesToEveryPlayerWithTheSendersNicknameAndTheMode) {

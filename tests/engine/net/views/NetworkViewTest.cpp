@@ -251,6 +251,22 @@ TEST_F(TwoPlayers, PoseSyncMovesTheCopySmoothlyToTheOwnersPose) {
   EXPECT_EQ(car->GetTransform().Position(), (Vector3{4, 0, 0}));
 }
 
+TEST_F(TwoPlayers, APoseBeyondTheWorldNeverReachesTheCopy) {
+  SceneObject* car = CreateCar(a);
+  ASSERT_TRUE(Arrived(b, 1001));
+  car->GetTransform().SetPosition({4, 0, 0});
+  net.Step(40);
+  Transform& copy = View(b, 1001)->GetTransform();
+  ASSERT_LT(Vector3::Distance(copy.Position(), {4, 0, 0}), 0.01f);
+  // Finite but far outside the world: the copy would ease toward it and turn NaN.
+  car->GetTransform().SetPosition({3e38f, 0, -3e38f});
+  net.Step(20);
+  EXPECT_LT(Vector3::Distance(copy.Position(), {4, 0, 0}), 0.01f);
+  car->GetTransform().SetPosition({6, 0, 0});
+  net.Step(40);
+  EXPECT_LT(Vector3::Distance(copy.Position(), {6, 0, 0}), 0.01f);
+}
+
 TEST_F(TwoPlayers, PoseSyncWithVelocityGivesTheCopyTheBodysVelocityAndSmoothsItsPose) {
   net.Devices().AddTemplateText("Ball", R"({"name": "Ball", "components": [
       {"type": "NetworkView", "fields": {"observed": ["NetworkPoseSync"]}},

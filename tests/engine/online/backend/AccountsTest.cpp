@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "RawConnection.h"
 #include "TestBackend.h"
 
 namespace redline {
@@ -184,33 +185,52 @@ TEST(BackendAccounts, BadTokensAreRefusedAlike) {
   }
 }
 
-TEST(BackendAccounts, FailedSignInsAreLimitedPerName) {
-  TestBackend backend([](ServicesOptions& o) { o.signIn = {3, 100, std::chrono::seconds(60)}; });
+ServicesOptions::SignInLimits Limits(int perPair, int perAddress, int beforeDelay = 1000) {
+  ServicesOptions::SignInLimits limits;
+  limits.failuresPerNameAndAddress = perPair;
+  limits.failuresPerAddress = perAddress;
+  limits.failuresBeforeDelay = beforeDelay;
+  limits.firstDelay = std::chrono::milliseconds(100);
+  limits.maxDelay = std::chrono::milliseconds(400);
+  limits.window = std::chrono::seconds(60);
+  return limits;
+}
+
+RawConnection::Reply SignInFrom(int port, const std::string& address, const std::string& name, const std::string& password) {
+  RawConnection connection(port, address);
+  return connection.Call("POST", "/v1/players/signin", json{{"user_name", name}, {"password", password}});
+}
+
+TEST(BackendAccounts, AStrangersFailuresLockOnlyTheStrangersAddressAndSlowTheName) {
+  TestBackend backend([](ServicesOptions& o) { o.signIn = Limits(3, 100, 3); });
   ASSERT_EQ(backend.SignUp("Target", Password).status, 200);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(backend.SignIn("Target", "Wrong#Pass1").status, 401);
-  auto blocked = backend.SignIn("TARGET", Password);  // even the right password, in any case
-  EXPECT_EQ(blocked.status, 429);
-  EXPECT_EQ(blocked.Kind(), "rate_limited");
-  EXPECT_EQ(backend.SignUp("Other", Password).status, 200);
-  EXPECT_EQ(backend.SignIn("Other", Password).status, 200);  // other names are not affected
+  int port = backend.server->Port();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SignInFrom(port, "127.0.0.2", "Target", "Wrong#Pass1").status, 401);
+  auto locked = SignInFrom(port, "127.0.0.2", "TARGET", Password);  // even the right password, in any case
+  EXPECT_EQ(locked.status, 429);
+  EXPECT_EQ(locked.body["error"]["kind"], "rate_limited");
+  // More strangers push the name's delay to its cap; the owner, from elsewhere, still gets in.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SignInFrom(port, "127.0.0.3", "target", "Wrong#Pass2").status, 401);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SignInFrom(port, "127.0.0.4", "Target", Password).status, 200);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));  // slowed, not refused
+  EXPECT_EQ(SignInFrom(port, "127.0.0.2", "Target", Password).status, 429);  // the stranger stays locked
 
   backend.AdvanceClock(std::chrono::seconds(60));
-  EXPECT_EQ(backend.SignIn("Target", Password).status, 200);
+  EXPECT_EQ(SignInFrom(port, "127.0.0.2", "Target", Password).status, 200);
 }
 
 TEST(BackendAccounts, ParallelGuessesCannotOvertakeTheLimit) {
-  TestBackend backend([](ServicesOptions& o) { o.signIn = {3, 100, std::chrono::seconds(60)}; });
+  TestBackend backend([](ServicesOptions& o) { o.signIn = Limits(3, 100); });
   ASSERT_EQ(backend.SignUp("Target", Password).status, 200);
   int port = backend.server->Port();
   std::atomic<int> refused{0}, limited{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < 10; ++i) {
     threads.emplace_back([&, i] {
-      httplib::Client client("127.0.0.1", port);
-      auto body = json{{"user_name", "Target"}, {"password", "Guess#" + std::to_string(1000 + i)}}.dump();
-      auto result = client.Post("/v1/players/signin", body, "application/json");
-      if (result && result->status == 401) ++refused;
-      if (result && result->status == 429) ++limited;
+      int status = SignInFrom(port, "127.0.0.1", "Target", "Guess#" + std::to_string(1000 + i)).status;
+      if (status == 401) ++refused;
+      if (status == 429) ++limited;
     });
   }
   for (auto& thread : threads) thread.join();
@@ -219,17 +239,48 @@ TEST(BackendAccounts, ParallelGuessesCannotOvertakeTheLimit) {
 }
 
 TEST(BackendAccounts, FailedSignInsAreLimitedPerAddress) {
-  TestBackend backend([](ServicesOptions& o) { o.signIn = {100, 4, std::chrono::seconds(60)}; });
+  TestBackend backend([](ServicesOptions& o) { o.signIn = Limits(100, 4); });
   ASSERT_EQ(backend.SignUp("Target", Password).status, 200);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(backend.SignIn("Target", Password).status, 200);  // successes are free
   for (int i = 0; i < 4; ++i) EXPECT_EQ(backend.SignIn("guess" + std::to_string(i), Password).status, 401);
-  EXPECT_EQ(backend.SignIn("Target", Password).status, 429);
+  auto refused = backend.SignIn("Target", Password);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(backend.client->Post("/v1/players/signin", json{{"user_name", "Target"}, {"password", Password}}.dump(),
+                                 "application/json")->get_header_value("Retry-After"), "60");
+  EXPECT_EQ(SignInFrom(backend.server->Port(), "127.0.0.5", "Target", Password).status, 200);
+}
+
+// A flood of failures for fresh names from many addresses fills every table past its bound; the
+// name and the address under attack are not forgotten.
+TEST(BackendAccounts, AFloodOfFreshNamesCannotWipeTheLimiter) {
+  TestBackend backend([](ServicesOptions& o) {
+    o.signIn = Limits(3, 30, 3);
+    o.signIn.tableEntries = 64;
+  });
+  ASSERT_EQ(backend.SignUp("Victim", Password).status, 200);
+  int port = backend.server->Port();
+  for (int i = 0; i < 3; ++i) SignInFrom(port, "127.0.0.2", "Victim", "Wrong#Pass1");
+  ASSERT_EQ(SignInFrom(port, "127.0.0.2", "Victim", Password).status, 429);
+  std::vector<std::thread> flood;
+  for (int t = 0; t < 8; ++t) {
+    flood.emplace_back([port, t] {
+      for (int i = 0; i < 40; ++i) {
+        std::string from = "127.0.1." + std::to_string(1 + t * 30 + i % 30);
+        SignInFrom(port, from, "fresh" + std::to_string(t) + "x" + std::to_string(i), "Wrong#Pass1");
+      }
+    });
+  }
+  for (auto& thread : flood) thread.join();
+  EXPECT_EQ(SignInFrom(port, "127.0.0.2", "Victim", Password).status, 429);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SignInFrom(port, "127.0.0.3", "Victim", Password).status, 200);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));  // its delay remembered too
 }
 
 // Four wrong guesses from one forwarded address, then the right password from another.
 int SignInFromForwardedAddresses(bool trustForwardedFor) {
   TestBackend backend([&](ServicesOptions& o) {
-    o.signIn = {100, 4, std::chrono::seconds(60)};
+    o.signIn = Limits(100, 4);
     o.trustForwardedFor = trustForwardedFor;
   });
   backend.SignUp("Target", Password);
@@ -244,6 +295,32 @@ int SignInFromForwardedAddresses(bool trustForwardedFor) {
 TEST(BackendAccounts, ForwardedAddressesCountOnlyWhenTrusted) {
   EXPECT_EQ(SignInFromForwardedAddresses(false), 429);  // a forged header does not dodge the limit
   EXPECT_EQ(SignInFromForwardedAddresses(true), 200);   // behind a proxy, players are told apart
+}
+
+TEST(BackendAccounts, NewAccountsAreLimitedPerAddressAlikeForTakenAndFreeNames) {
+  TestBackend backend([](ServicesOptions& o) {
+    o.creation.signUpsPerAddress = 3;
+    o.creation.anonymousPerAddress = 2;
+    o.creation.window = std::chrono::seconds(60);
+  });
+  ASSERT_EQ(backend.SignUp("Taken", Password).status, 200);
+  EXPECT_EQ(backend.SignUp("taken", Password).status, 409);
+  EXPECT_EQ(backend.SignUp("Free1", Password).status, 200);
+  auto taken = backend.SignUp("Taken", Password);
+  auto free = backend.SignUp("Free2", Password);
+  EXPECT_EQ(taken.status, 429);
+  EXPECT_EQ(taken.raw, free.raw);  // a probe learns nothing once the quota is used
+  EXPECT_EQ(backend.SignUp("bad", "short").status, 422);  // broken rules are answered, and cost nothing
+
+  EXPECT_EQ(backend.Anonymous().status, 200);
+  EXPECT_EQ(backend.Anonymous().status, 200);
+  EXPECT_EQ(backend.Anonymous().Kind(), "rate_limited");
+  RawConnection elsewhere(backend.server->Port(), "127.0.0.7");
+  EXPECT_EQ(elsewhere.Call("POST", "/v1/players/anonymous").status, 200);
+
+  backend.AdvanceClock(std::chrono::seconds(60));
+  EXPECT_EQ(backend.Anonymous().status, 200);
+  EXPECT_EQ(backend.SignUp("Free2", Password).status, 200);
 }
 
 TEST(BackendAccounts, DisplayNameIsStoredLiterallyWithinItsRules) {

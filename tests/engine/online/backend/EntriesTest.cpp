@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TestBackend.h"
 
 namespace redline {
@@ -73,6 +75,37 @@ TEST(BackendEntries, OnePlayersSessionNeverReachesAnothersEntries) {
   EXPECT_EQ(backend.Load(alice, {"Coins"}).body["entries"]["Coins"], "999");
   EXPECT_EQ(backend.Save("", {{"Coins", Int(5)}}).status, 401);
   EXPECT_EQ(backend.Load(alice, {"Coins"}).body["entries"]["Coins"], "999");
+}
+
+// Saves that arrive together are committed together; one refused among them takes none of the
+// others with it, and none of its own entries stays.
+TEST(BackendEntries, SavesCommittedTogetherStandOrFallAlone) {
+  TestBackend backend([](ServicesOptions& o) { o.limits.entriesPerPlayer = 2; });
+  const int players = 12, rounds = 15;
+  std::vector<std::string> tokens;
+  for (int p = 0; p < players; ++p) tokens.push_back(backend.NewPlayer());
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int p = 0; p < players; ++p) {
+    threads.emplace_back([&, p] {
+      httplib::Client client("127.0.0.1", backend.server->Port());
+      const bool over = p % 2 == 1;  // three keys for a player allowed two
+      for (int r = 0; r < rounds; ++r) {
+        json entries{{"A", Int(r)}, {"B", Int(r)}};
+        if (over) entries["C"] = Int(r);
+        auto body = json{{"entries", entries}}.dump();
+        auto answer = client.Put("/v1/me/entries", {{"Authorization", "Bearer " + tokens[p]}}, body, "application/json");
+        if (!answer || answer->status != (over ? 413 : 200)) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  const json kept = {{"A", "14"}, {"B", "14"}};
+  for (int p = 0; p < players; ++p) {
+    auto stored = backend.Call("GET", "/v1/me/entries", {}, tokens[p]).body["entries"];
+    EXPECT_EQ(stored, p % 2 == 1 ? json::object() : kept) << p;
+  }
 }
 
 TEST(BackendEntries, BadSavesAreRefusedWhole) {

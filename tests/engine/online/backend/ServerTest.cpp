@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -125,6 +126,31 @@ TEST(BackendServer, ConcurrentSignUpsOfOneNameLeaveOneAccount) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(created.load(), 1);
   EXPECT_EQ(taken.load(), 7);
+}
+
+// A full disk (here the database's own size cap, which SQLite reports the same way) refuses the
+// write with its own kind, logs SQLite's cause, and the next write that fits goes through.
+TEST(BackendServer, AFullDiskAnswersStorageFullAndRecovers) {
+  TestBackend backend([](ServicesOptions& o) { o.limits.databasePages = 96; });
+  std::string token = backend.NewPlayer();
+  const std::string big(60 << 10, 'x');
+  TestBackend::Answer answer;
+  for (int i = 0; i < 64; ++i) {
+    answer = backend.Save(token, json{{"Big" + std::to_string(i), Text(big)}});
+    if (answer.status != 200) break;
+  }
+  ASSERT_EQ(answer.status, 507) << answer.raw;
+  EXPECT_EQ(answer.Kind(), "storage_full");
+  EXPECT_EQ(answer.Message(), "server storage full");
+  auto lines = backend.LogLines();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) {
+                           return line.find("PUT /v1/me/entries 507 (sqlite: database or disk is full") == 0;
+                         }),
+            lines.end());
+  ASSERT_EQ(backend.Save(token, json{{"Big0", Text("small")}, {"Big1", Text("small")}}).status, 200);
+  EXPECT_EQ(backend.Save(token, json{{"Coins", Int(5)}}).status, 200);
+  EXPECT_EQ(backend.Load(token, {"Coins"}).body["entries"]["Coins"], "5");
 }
 
 TEST(BackendServer, StartRefusesAnAddressInUse) {

@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
+#include "RawConnection.h"
 #include "TestBackend.h"
 
 extern char** environ;
@@ -95,6 +99,77 @@ TEST(ServicesProcess, ServesAndStopsCleanlyOnEitherSignalKeepingItsData) {
     EXPECT_EQ(process.Stop(signal), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "services.sqlite3-wal"));  // closed and checkpointed
   }
+}
+
+// Sockets that never send, and sockets that send a header a byte a second, take no worker: the
+// players beside them save as quickly as ever.
+TEST(ServicesProcess, IdleAndSlowSocketsLeaveHonestSavesUnhindered) {
+  TempDir dir;
+  ServicesProcess process({"--port", "0", "--data-dir", dir.Path().string()});
+  int port = process.Port();
+  std::vector<std::unique_ptr<RawConnection>> idle, slow;
+  for (int i = 0; i < 64; ++i) {
+    idle.push_back(std::make_unique<RawConnection>(port, "127.0.0.8"));
+    slow.push_back(std::make_unique<RawConnection>(port, "127.0.0.9"));
+    ASSERT_TRUE(slow.back()->Send("PUT /v1/me/entries HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+  }
+  std::atomic<bool> honestDone{false};
+  std::thread trickle([&] {
+    while (!honestDone) {
+      for (auto& connection : slow) connection->Send("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  });
+  std::atomic<int> saved{0};
+  std::vector<std::thread> honest;
+  for (int p = 0; p < 8; ++p) {
+    honest.emplace_back([&, p] {
+      RawConnection connection(port, "127.0.0." + std::to_string(20 + p));
+      auto player = connection.Call("POST", "/v1/players/anonymous", json::object());
+      if (player.status != 200) return;
+      std::string token = player.body["access_token"];
+      for (int i = 0; i < 25; ++i) {
+        json entries{{"entries", {{"Coins", {{"type", "int"}, {"value", i}}}}}};
+        // Well inside the game client's 10 s timeout, and far below the seconds a stalled pool took.
+        if (connection.Call("PUT", "/v1/me/entries", entries, token, std::chrono::seconds(2)).status == 200) ++saved;
+      }
+    });
+  }
+  for (auto& thread : honest) thread.join();
+  honestDone = true;
+  trickle.join();
+  EXPECT_EQ(saved.load(), 8 * 25);
+}
+
+// Players behind one carrier address sign in at once: none is refused. Guesses sent in parallel
+// still stop at the limit.
+TEST(ServicesProcess, ParallelCorrectSignInsFromOneAddressAreNeverRefused) {
+  TempDir dir;
+  ServicesProcess process({"--port", "0", "--data-dir", dir.Path().string()});
+  int port = process.Port();
+  const int players = 40;
+  for (int i = 0; i < players; ++i) {
+    RawConnection connection(port, "127.0.3." + std::to_string(1 + i));  // sign-ups are limited per address
+    ASSERT_EQ(connection.Call("POST", "/v1/players/signup", json{{"user_name", "nat" + std::to_string(i)}, {"password", "Secret#123"}}).status, 200);
+  }
+  auto inParallel = [port](int count, auto credentials) {
+    std::vector<int> statuses(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+      threads.emplace_back([&, i] {
+        RawConnection connection(port, "127.0.0.1");
+        statuses[i] = connection.Call("POST", "/v1/players/signin", credentials(i)).status;
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    return statuses;
+  };
+  auto correct = inParallel(players, [](int i) { return json{{"user_name", "nat" + std::to_string(i)}, {"password", "Secret#123"}}; });
+  EXPECT_EQ(std::count(correct.begin(), correct.end(), 200), players);
+
+  auto guesses = inParallel(12, [](int i) { return json{{"user_name", "nat0"}, {"password", "Guess#" + std::to_string(1000 + i)}}; });
+  EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 401), 5);
+  EXPECT_EQ(std::count(guesses.begin(), guesses.end(), 429), 7);
 }
 
 TEST(ServicesProcess, BadArgumentsPrintUsage) {

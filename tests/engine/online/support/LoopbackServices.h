@@ -15,7 +15,7 @@ namespace testing {
 
 // The real player-services backend on 127.0.0.1 with an OS-chosen port and a temporary SQLite
 // file (cheapest argon2id cost), for tests that take a device's client all the way to it.
-// Let the devices attached to it go first: stopping waits for their idle keep-alive connections.
+// Let the devices attached to it go first, so that their calls end before it stops.
 class LoopbackServices {
  public:
   LoopbackServices();
