@@ -197,7 +197,8 @@ TEST_P(EnetRoomServerTest, AFloodOverTheRateLimitIsAnsweredAndItsLeaveStillLeave
     member->Send(msg::Hello{"redline", "1.0", "eu", ""});
     member->Send(msg::JoinOrCreateRoom{"R", {}, {}});
   }
-  ASSERT_TRUE(PumpUntil([&] { return a.inbox.size() >= 3 && b.inbox.size() >= 2; }));
+  // Welcome and RoomJoined each, and PlayerJoined to whichever joined first.
+  ASSERT_TRUE(PumpUntil([&] { return a.inbox.size() + b.inbox.size() >= 5; }));
   a.Clear();
   b.Clear();
   constexpr int Flood = 600;
