@@ -8,12 +8,25 @@
 
 namespace redline {
 
-EmbeddedServers::EmbeddedServers(const Options& options, const Note& note) {
+EmbeddedServers::EmbeddedServers(const Options& options, const Note& note) : options_(options) {
   if (options.rooms) StartRooms(options.roomsPort, note);
   if (options.services) StartServices(options.servicesPort, options.dataDir, note);
 }
 
 EmbeddedServers::~EmbeddedServers() { Stop(); }
+
+bool EmbeddedServers::TakeOver(const Note& note) {
+  bool started = false;
+  if (options_.rooms && !rooms_) {
+    StartRooms(roomsPort_, note);
+    started |= rooms_ != nullptr;
+  }
+  if (options_.services && !services_) {
+    StartServices(servicesPort_, options_.dataDir, note);
+    started |= services_ != nullptr;
+  }
+  return started;
+}
 
 void EmbeddedServers::Stop() {
   if (rooms_) rooms_->Stop();

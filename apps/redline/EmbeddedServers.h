@@ -39,12 +39,18 @@ class EmbeddedServers {
   bool HostsRooms() const { return rooms_ != nullptr; }
   bool HostsServices() const { return services_ != nullptr; }
 
+  // Starts, on the ports found taken at start-up, each server this copy was to run and does not:
+  // the copy that held them has gone. A port held again by another copy is left to it. True
+  // when a server started here.
+  bool TakeOver(const Note& note);
+
   void Stop();
 
  private:
   void StartRooms(std::uint16_t port, const Note& note);
   void StartServices(std::uint16_t port, const std::filesystem::path& dataDir, const Note& note);
 
+  Options options_;
   std::unique_ptr<RoomServerThread> rooms_;
   std::unique_ptr<ServicesServer> services_;
   std::uint16_t roomsPort_ = 0;

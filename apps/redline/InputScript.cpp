@@ -74,6 +74,15 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
         why = "wait tag takes a tag and a whole count of at least 1";
         return std::nullopt;
       }
+    } else if (what == "fewer") {
+      step.kind = ScriptStep::Kind::WaitFewer;
+      step.argument = std::string(Word(rest));
+      const auto n = Number(Word(rest));
+      if (step.argument.empty() || !n || *n < 1 || *n != std::floor(*n) || !rest.empty()) {
+        why = "wait fewer takes a tag and a whole count of at least 1";
+        return std::nullopt;
+      }
+      step.number = *n;
     } else if (what == "text") {
       step.kind = ScriptStep::Kind::WaitText;
       if (!all("wait text", "the text to wait for")) return std::nullopt;
@@ -86,7 +95,7 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
       }
       step.number = *s;
     } else {
-      why = "wait takes scene, tag, text or seconds";
+      why = "wait takes scene, tag, fewer, text or seconds";
       return std::nullopt;
     }
   } else if (command == "click") {
@@ -103,9 +112,20 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
     }
     step.x = static_cast<float>(*x);
     step.y = static_cast<float>(*y);
-  } else if (command == "key" || command == "hold" || command == "release") {
-    step.kind = command == "key" ? ScriptStep::Kind::Key : command == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release;
+  } else if (command == "key") {
+    step.kind = ScriptStep::Kind::Key;
     if (!one(command, "a key name")) return std::nullopt;
+  } else if (command == "hold" || command == "release") {
+    step.kind = command == "hold" ? ScriptStep::Kind::Hold : ScriptStep::Kind::Release;
+    // hold NAME holds a key; hold button NAME a UI element.
+    std::string_view copy = rest;
+    if (Word(copy) == "button" && !copy.empty()) {
+      step.button = true;
+      rest = copy;
+      if (!one(command, "a key name or button NAME")) return std::nullopt;
+    } else if (!one(command, "a key name or button NAME")) {
+      return std::nullopt;
+    }
   } else if (command == "shot") {
     step.kind = ScriptStep::Kind::Shot;
     if (!all(command, "a file name")) return std::nullopt;

@@ -37,7 +37,8 @@ ScriptPlayer::ScriptPlayer(InputScript script, std::string source, Device& devic
 
 std::string ScriptPlayer::Check() const {
   for (const ScriptStep& s : script_.Steps())
-    if ((s.kind == ScriptStep::Kind::Key || s.kind == ScriptStep::Kind::Hold || s.kind == ScriptStep::Kind::Release) &&
+    if ((s.kind == ScriptStep::Kind::Key || ((s.kind == ScriptStep::Kind::Hold || s.kind == ScriptStep::Kind::Release) &&
+                                             !s.button)) &&
         !window_.KnowsKey(s.argument))
       return "script " + source_ + " line " + std::to_string(s.line) + ": unknown key " + s.argument;
   return {};
@@ -61,6 +62,8 @@ bool ScriptPlayer::Holds(const ScriptStep& step) {
       return device_.Scenes().ActiveSceneName() == step.argument && !device_.Scenes().HasPendingLoad();
     case ScriptStep::Kind::WaitTag:
       return static_cast<double>(Objects::FindAllWithTag(step.argument).size()) >= step.number;
+    case ScriptStep::Kind::WaitFewer:
+      return static_cast<double>(Objects::FindAllWithTag(step.argument).size()) < step.number;
     case ScriptStep::Kind::WaitText:
       for (const Label* label : Objects::FindComponents<Label>())
         if (label->Enabled() && label->ShownText().find(step.argument) != std::string::npos) return true;
@@ -157,10 +160,28 @@ ScriptPlayer::State ScriptPlayer::BeforeFrame() {
         Next();
         return state_;
       case ScriptStep::Kind::Hold:
-      case ScriptStep::Kind::Release:
-        window_.PushKey(step.argument, step.kind == ScriptStep::Kind::Hold);
+      case ScriptStep::Kind::Release: {
+        // One change a frame, as for a tap; a held button lets go where it was pressed.
+        const bool down = step.kind == ScriptStep::Kind::Hold;
+        if (!step.button) {
+          window_.PushKey(step.argument, down);
+        } else if (down) {
+          if (!Aim(step)) return state_;
+          held_[step.argument] = aim_;
+          window_.PushPointer(aim_.x, aim_.y, true);
+        } else {
+          const auto it = held_.find(step.argument);
+          if (it == held_.end()) {
+            error_ = Where() + ": button " + step.argument + " is not held";
+            state_ = State::Failed;
+            return state_;
+          }
+          window_.PushPointer(it->second.x, it->second.y, false);
+          held_.erase(it);
+        }
         Next();
         return state_;
+      }
       case ScriptStep::Kind::Shot:
         window_.CaptureNextFrame();
         shotAsked_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "InputScript.h"
@@ -11,7 +12,7 @@ class Device;
 class ScriptWindow;
 
 // Plays an input script against a running game, around each frame of the main loop: waits
-// test the device between frames, clicks and keys are pushed into the window's event queue
+// test the device between frames, clicks, keys and held presses are pushed into the window's event queue
 // (pressed in one frame, released in the next), shots save the frame drawn after the request.
 class ScriptPlayer {
  public:
@@ -48,6 +49,7 @@ class ScriptPlayer {
   bool released_ = true;  // the press of the current click or key still needs its release
   bool shotAsked_ = false;
   Vector2 aim_{};  // where the current click presses and releases
+  std::map<std::string, Vector2> held_;  // buttons pressed and not yet released, by element
   double waitStart_ = -1;
 };
 

@@ -11,12 +11,14 @@
 #include "EmbeddedServers.h"
 #include "GameOptions.h"
 #include "GameWindow.h"
+#include "HostTakeover.h"
 #include "OnlineCheckIn.h"
 #include "PlayerDirectory.h"
 #include "ScriptPlayer.h"
 #include "StopSignals.h"
 #include "core/Device.h"
 #include "core/text/Culture.h"
+#include "net/views/NetworkSystem.h"
 
 int main(int argc, char** argv) {
   using namespace redline;
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
     endpoints.servicesUrl = options->servicesUrl.value_or("http://127.0.0.1:" + std::to_string(servers->ServicesPort()));
     DeviceSetup::AddTo(device, endpoints);
     OnlineCheckIn::Start(device);
+    NetworkSystem& network = NetworkSystem::Of(device);
+    device.AddSystem(std::make_unique<HostTakeover>(device, network, options->rooms ? nullptr : &*servers));
   } catch (const std::exception& e) {
     std::cerr << "redline: " << e.what() << "\n";
     return 1;
@@ -125,8 +129,13 @@ int main(int argc, char** argv) {
   const bool paced = !options->frames && !options->fixedFrameTime;
   const auto frameBudget = std::chrono::duration<double>(options->frameTime);
   auto last = std::chrono::steady_clock::now();
+  // Received() reports a signal once, so what stopped the loop is kept for the summary below.
+  bool stopped = false;
   for (long frame = 0; !options->frames || frame < *options->frames; ++frame) {
-    if (stopSignals.Received() || device.App().QuitRequested()) break;
+    if (stopSignals.Received() || device.App().QuitRequested()) {
+      stopped = true;
+      break;
+    }
     float dt = options->frameTime;
     if (paced) {
       std::this_thread::sleep_until(last + frameBudget);
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
   } else if (scriptPlayer && scriptPlayer->Current() == ScriptPlayer::State::Running) {
     // Stopped from outside or by the game, a script says where it stood; only running out of
     // frames is a failure of the run.
-    if (stopSignals.Received() || device.App().QuitRequested()) {
+    if (stopped) {
       std::cerr << "redline: stopped while " << scriptPlayer->Where() << " waited\n";
     } else {
       std::cerr << "redline: " << scriptPlayer->Where() << " did not finish within " << options->frames.value_or(0)

@@ -30,6 +30,7 @@ void MultiplayerCarController_GameMode::Describe(TypeBuilder<MultiplayerCarContr
       .Field("maxSteerAngle", &C::maxSteerAngle)
       .Field("brakeForce", &C::brakeForce)
       .Field("winDistance", &C::winDistance)
+      .Field("winnerText", &C::winnerText)
       .Field("engineStartClip", &C::engineStartClip)
       .Field("engineIdleClip", &C::engineIdleClip)
       .Field("engineRunningClip", &C::engineRunningClip)
@@ -262,6 +263,10 @@ void MultiplayerCarController_GameMode::DeclareWinner(const std::string& winner,
   const NetworkView* view = NetworkView::Of(*this);
   if (!view || info.senderActor == 0 || info.senderActor != view->Owner()) return;
   Log::Info(winner + " wins!");
+  if (Label* text = winnerText.Get()) {
+    text->Object().SetActive(true);
+    text->SetText(winner + " wins!");
+  }
 }
 
 void MultiplayerCarController_GameMode::OnSerializeView(NetworkStream& stream, const NetworkMessageInfo&) {

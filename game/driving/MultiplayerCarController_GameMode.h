@@ -19,6 +19,7 @@
 #include "physics/RigidBody.h"
 #include "physics/WheelCollider.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 
 namespace redline {
 
@@ -38,7 +39,8 @@ class NetworkView;
 //
 // A racer that gets winDistance from where it started, or touches a trigger tagged
 // "Police", is announced by "DeclareWinner" ("Racer" once; "Police" on every such touch),
-// which every device logs as winner + " wins!". The call is taken only from the car's owner:
+// which every device logs as winner + " wins!" and shows on winnerText (optional, on a canvas
+// of the car that every device draws; its object is shown with the first result). The call is taken only from the car's owner:
 // anyone could otherwise announce a result through someone else's car.
 class MultiplayerCarController_GameMode : public NetworkedComponent,
                                           public RemoteCalls<MultiplayerCarController_GameMode>,
@@ -65,6 +67,7 @@ class MultiplayerCarController_GameMode : public NetworkedComponent,
   float maxSteerAngle = 30.0f;   // degrees
   float brakeForce = 3000.0f;    // each wheel, while there is no throttle
   float winDistance = 5000.0f;   // straight line from the start
+  Ref<Label> winnerText;
 
   std::shared_ptr<AudioClip> engineStartClip;    // once, on the first frame
   std::shared_ptr<AudioClip> engineIdleClip;     // the looping engine

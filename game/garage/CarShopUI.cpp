@@ -25,6 +25,7 @@ void CarShopUI::Describe(TypeBuilder<CarShopUI>& t) {
   t.Field("carNameText", &CarShopUI::carNameText)
       .Field("priceText", &CarShopUI::priceText)
       .Field("coinsText", &CarShopUI::coinsText)
+      .Field("detailText", &CarShopUI::detailText)
       .Field("carImageUI", &CarShopUI::carImageUI)
       .Field("buyButton", &CarShopUI::buyButton)
       .Field("selectButton", &CarShopUI::selectButton)
@@ -185,6 +186,20 @@ void CarShopUI::UpdateUI() {
   } else {
     priceText->SetText("Price: " + std::to_string(car->price));
   }
+  if (Label* detail = detailText.Get()) {
+    std::string line;
+    if (usable) {
+      const AssetRef<CarData> selected = hub->GetSelectedCar();
+      if (selected && selected->carName == car->carName) line = "Selected";
+    } else if (hub->Coins() < car->price) {
+      Device& device = GetDevice();
+      const std::int32_t watched = device.Preferences().GetInt(kAdsWatchedKeyPrefix + car->carName, 0);
+      line = watched > 0 ? Format(device.CurrentCulture(), "Watch {0} more ads to unlock {1}.", kAdsPerRental - watched,
+                                  car->carName)
+                         : "Price: " + std::to_string(car->price);
+    }
+    detail->SetText(line);
+  }
   buyButton->Object().SetActive(!usable);
   selectButton->Object().SetActive(usable);
   SpawnShowroomCar(car);
@@ -237,6 +252,7 @@ void CarShopUI::OnAdShowComplete(const std::string&, AdShowCompletionState state
   if (watched < kAdsPerRental) {
     prefs.SetInt(key, watched);
     Log::Info(Format(device.CurrentCulture(), "Watch {0} more ads to unlock {1}.", kAdsPerRental - watched, car->carName));
+    if (isSetup) UpdateUI();
     return;
   }
   CarManager* hub = CarManager::Instance();

@@ -47,6 +47,9 @@ class CarShopUI : public Component, public AdListener {
   Ref<Label> carNameText;
   Ref<Label> priceText;
   Ref<Label> coinsText;
+  // Optional: what the price line leaves out. A locked car's price while the coins fall short,
+  // the ads still to watch once one was, and "Selected" on the car that is.
+  Ref<Label> detailText;
   Ref<Image> carImageUI;
   Ref<Button> buyButton;
   Ref<Button> selectButton;

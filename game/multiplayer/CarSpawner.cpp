@@ -2,6 +2,7 @@
 
 #include "core/LogSink.h"
 #include "core/SceneObject.h"
+#include "multiplayer/PlayerSlot.h"
 #include "multiplayer/SelectedCarSpawn.h"
 #include "net/views/NetworkSystem.h"
 #include "render/Camera.h"
@@ -16,6 +17,7 @@ void CarSpawner::Describe(TypeBuilder<CarSpawner>& t) {
       .Field("cameraOffset", &CarSpawner::cameraOffset)
       .Field("positionSmoothTime", &CarSpawner::positionSmoothTime)
       .Field("rotationLerpSpeed", &CarSpawner::rotationLerpSpeed)
+      .Field("spawnByPlayerSlot", &CarSpawner::spawnByPlayerSlot)
       .Method("SpawnSelectedCar", &CarSpawner::SpawnSelectedCar);
 }
 
@@ -57,6 +59,12 @@ void CarSpawner::TrySpawn() {
 }
 
 void CarSpawner::SpawnSelectedCar() {
+  const RoomClient& client = NetworkSystem::Current().Client();
+  if (spawnByPlayerSlot && client.Room()) {
+    const int slot = PlayerSlot::Of(*client.Room(), client.LocalPlayer().actor);
+    SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, false, slot, playerCamera.Get(), cameraOffset, spawnedCar);
+    return;
+  }
   SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, randomSpawn, spawnIndex, playerCamera.Get(), cameraOffset,
                                     spawnedCar);
 }

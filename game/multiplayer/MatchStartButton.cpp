@@ -47,12 +47,16 @@ void MatchStartButton::Describe(TypeBuilder<MatchStartButton>& t) {
       .Field("randomPreviewImage", &MatchStartButton::randomPreviewImage)
       .Field("randomPreviewText", &MatchStartButton::randomPreviewText)
       .Field("previewDuration", &MatchStartButton::previewDuration)
-      .Field("previewCanvasGroup", &MatchStartButton::previewCanvasGroup);
+      .Field("previewCanvasGroup", &MatchStartButton::previewCanvasGroup)
+      .Method("CancelWaiting", &MatchStartButton::CancelWaiting);
 }
 
 void MatchStartButton::OnFirstFrame() {
   NetworkSystem::Current().EnableAutomaticSceneSync();
   RoomClient& client = DeviceRoom::Client();
+  // A menu reached with the connection already up (it came back during a match) hears no
+  // master-ready report: it says so at once.
+  const bool connected = client.IsConnectedAndReady() && !client.InRoom();
   if (client.InRoom()) {
     // The lobby follows when the master is ready again.
     client.LeaveRoom();
@@ -63,7 +67,7 @@ void MatchStartButton::OnFirstFrame() {
   }
   if (startingPanel) startingPanel->SetActive(false);
   if (randomPreviewPanel) randomPreviewPanel->SetActive(false);
-  statusText->SetText("Ready to connect.");
+  statusText->SetText(connected ? "Connected to server!" : "Ready to connect.");
   for (GameModeButton& mode : gameModeButtons) {
     if (!mode.button) continue;
     // The records never move once loaded, so each listener keeps its own.
@@ -75,6 +79,7 @@ void MatchStartButton::OnFirstFrame() {
 void MatchStartButton::OnMatchButtonClicked(GameModeButton& mode) {
   StopCountdown();
   selectedMode = &mode;
+  roomNumber = 1;
   if (startingPanel) {
     startingPanel->SetActive(true);
     startingPanelText->SetText(WaitingText(mode));
@@ -86,6 +91,10 @@ void MatchStartButton::OnMatchButtonClicked(GameModeButton& mode) {
     client.LeaveRoom();
   } else if (client.IsConnectedAndReady()) {
     CreateOrJoinRoom();
+  } else if (client.State() == ClientState::JoiningLobby) {
+    // Connected, between the master server and the lobby: the join follows the lobby's report
+    // rather than a connect the service would refuse.
+    waitingForNewRoom = true;
   } else {
     statusText->SetText("Connecting to server...");
     client.Connect();
@@ -97,8 +106,26 @@ void MatchStartButton::CreateOrJoinRoom() {
   RoomSettings options;
   // The service's maximum is one byte: 300 players make a room of 44.
   options.maxPlayers = static_cast<uint8_t>(selectedMode->maxPlayers);
-  DeviceRoom::Client().JoinOrCreateRoom("Room_" + selectedMode->modeName, options);
+  if (!DeviceRoom::Client().JoinOrCreateRoom(RoomName(), options)) return;
   statusText->SetText("Joining " + selectedMode->modeName + " room...");
+  StopRoutine(joinTimeoutRoutine);
+  joinTimeoutRoutine = StartRoutine(JoinTimeout(selectedMode->modeName));
+}
+
+std::string MatchStartButton::RoomName() const {
+  if (selectedMode == nullptr) return {};
+  const std::string name = "Room_" + selectedMode->modeName;
+  return roomNumber <= 1 ? name : name + "_" + std::to_string(roomNumber);
+}
+
+void MatchStartButton::OnJoinFailed(FailureCode code, const std::string&) {
+  // A match under way closes its room; a full one takes nobody. Bounded, so a server that
+  // refuses every room does not keep the client asking.
+  constexpr int kMaxRooms = 100;
+  if (selectedMode == nullptr || (code != FailureCode::RoomClosed && code != FailureCode::RoomFull)) return;
+  if (roomNumber >= kMaxRooms) return;
+  ++roomNumber;
+  CreateOrJoinRoom();
 }
 
 void MatchStartButton::OnMasterReady() {
@@ -109,6 +136,12 @@ void MatchStartButton::OnMasterReady() {
   } else {
     DeviceRoom::Client().JoinLobby();
   }
+}
+
+void MatchStartButton::OnLobbyJoined() {
+  if (!waitingForNewRoom) return;
+  waitingForNewRoom = false;
+  CreateOrJoinRoom();
 }
 
 void MatchStartButton::OnRoomList(const std::vector<RoomListEntry>& rooms) {
@@ -133,6 +166,12 @@ void MatchStartButton::WriteRoomStatus(const char* prefix) {
 }
 
 void MatchStartButton::OnRoomJoined() {
+  StopRoutine(joinTimeoutRoutine);
+  if (leaveOnJoin) {
+    leaveOnJoin = false;
+    DeviceRoom::Client().LeaveRoom();
+    return;
+  }
   if (selectedMode == nullptr) return;
   waitingForNewRoom = false;
   WriteRoomStatus("Joined ");
@@ -242,6 +281,41 @@ Routine MatchStartButton::ShowRandomPreviewAndLoad(std::string scene, std::optio
   RoomClient& client = DeviceRoom::Client();
   if (!client.InRoom() || !client.IsMaster()) co_return;
   NetworkSystem::Current().LoadSceneForRoom(scene);
+}
+
+void MatchStartButton::CancelWaiting() {
+  StopCountdown();
+  StopRoutine(joinTimeoutRoutine);
+  waitingForNewRoom = false;
+  selectedMode = nullptr;
+  if (startingPanel) startingPanel->SetActive(false);
+  RoomClient& client = DeviceRoom::Client();
+  if (client.InRoom()) {
+    client.LeaveRoom();
+  } else if (client.State() == ClientState::Joining) {
+    leaveOnJoin = true;
+  }
+}
+
+Routine MatchStartButton::JoinTimeout(std::string modeName) {
+  // Real time, as the link's own timeouts: the wait is for the server, not the game.
+  co_await WaitRealSeconds{kJoinTimeoutSeconds};
+  if (DeviceRoom::Client().State() != ClientState::Joining) co_return;
+  leaveOnJoin = true;
+  selectedMode = nullptr;
+  if (startingPanel) startingPanel->SetActive(false);
+  statusText->SetText("No answer from the server: could not join " + modeName + " room.");
+}
+
+void MatchStartButton::OnDisconnected(DisconnectCause) {
+  StopCountdown();
+  StopRoutine(joinTimeoutRoutine);
+  waitingForNewRoom = false;
+  leaveOnJoin = false;
+  selectedMode = nullptr;
+  if (startingPanel) startingPanel->SetActive(false);
+  if (randomPreviewPanel) randomPreviewPanel->SetActive(false);
+  statusText->SetText("Ready to connect.");
 }
 
 }  // namespace redline

@@ -28,6 +28,17 @@ class PanelGroup;
 // Room reports that arrive before any mode was clicked are ignored (the menu a battle returns
 // the room to hears its players leave before anyone clicks), and the master's preview is
 // stopped wherever the countdown is, and loads only while this client is still master.
+//
+// The waiting panel's cancel (CancelWaiting) leaves the room, or the room a join on its way
+// lands in. A join with no answer within kJoinTimeoutSeconds of real time is given up, said on
+// the status line, and its room left if it comes later. A lost connection stops the wait and
+// takes the status back to "Ready to connect."; a menu reached while connected says it is. A
+// click while the lobby is being joined joins the mode's room once it is.
+//
+// A started match closes its room, so while "Room_"+mode is closed or full the click goes on to
+// "Room_"+mode+"_2", "_3" and so on: one match never blocks the next, and players who click
+// the same mode meanwhile meet in the same room. The room list's count by substring still
+// counts them all.
 class MatchStartButton : public RoomCallbacksComponent {
   REDLINE_COMPONENT(MatchStartButton)
 
@@ -54,6 +65,8 @@ class MatchStartButton : public RoomCallbacksComponent {
 
   static void Describe(TypeBuilder<MatchStartButton>& t);
 
+  static constexpr float kJoinTimeoutSeconds = 5.0f;
+
   std::vector<GameModeButton> gameModeButtons;
   Ref<Label> statusText;
   Ref<SceneObject> startingPanel;
@@ -69,13 +82,20 @@ class MatchStartButton : public RoomCallbacksComponent {
   bool WaitingForNewRoom() const { return waitingForNewRoom; }
 
   void OnFirstFrame() override;
+  void CancelWaiting();
 
   void OnMasterReady() override;
   void OnRoomJoined() override;
   void OnRoomLeft() override;
   void OnPlayerJoined(const PlayerInfo& player) override;
   void OnPlayerLeft(const PlayerInfo& player) override;
+  void OnLobbyJoined() override;
   void OnRoomList(const std::vector<RoomListEntry>& rooms) override;
+  void OnDisconnected(DisconnectCause cause) override;
+  void OnJoinFailed(FailureCode code, const std::string& message) override;
+
+  // The room a click of the selected mode goes to next: "Room_"+mode, then "_2", "_3"...
+  std::string RoomName() const;
 
  private:
   void OnMatchButtonClicked(GameModeButton& mode);
@@ -86,6 +106,7 @@ class MatchStartButton : public RoomCallbacksComponent {
   void ShowWaitingText();
   void WriteRoomStatus(const char* prefix);
   Routine StartCountdown();
+  Routine JoinTimeout(std::string modeName);
   Routine ShowRandomPreviewAndLoad(std::string scene, std::optional<AssetPath> previewPicture);
 
   GameModeButton* selectedMode = nullptr;
@@ -93,6 +114,9 @@ class MatchStartButton : public RoomCallbacksComponent {
   RoutineHandle countdownRoutine;
   RoutineHandle previewRoutine;
   bool waitingForNewRoom = false;
+  RoutineHandle joinTimeoutRoutine;
+  bool leaveOnJoin = false;  // cancelled or timed out while the join was on its way
+  int roomNumber = 1;  // 1 is the mode's own room
 };
 
 }  // namespace redline

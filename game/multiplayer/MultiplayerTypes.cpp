@@ -5,9 +5,11 @@
 #include "multiplayer/CarSpawnertemp.h"
 #include "multiplayer/ChatManager.h"
 #include "multiplayer/ConnectOnClick.h"
+#include "multiplayer/ConnectionLostNotice.h"
 #include "multiplayer/InviteManager.h"
 #include "multiplayer/JoinOrCreateRoom.h"
 #include "multiplayer/LobbyManager.h"
+#include "multiplayer/MatchExit.h"
 #include "multiplayer/MatchStartButton.h"
 #include "multiplayer/MatchmakingManager.h"
 #include "multiplayer/MyNetworkManager.h"
@@ -32,6 +34,8 @@ void RegisterMultiplayerTypes() {
   r.Add<RegionSelector>();
   r.Add<ChatManager>();
   r.Add<InviteManager>();
+  r.Add<ConnectionLostNotice>();
+  r.Add<MatchExit>();
 }
 
 }  // namespace redline

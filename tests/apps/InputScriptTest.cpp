@@ -26,13 +26,16 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
       "release W\n"
       "shot out/arena shot.png\n"
       "locate Car\n"
-      "quit",
+      "quit\n"
+      "hold button Gas\n"
+      "release button Gas",
       error);
   ASSERT_TRUE(script) << error;
   const auto& s = script->Steps();
-  ASSERT_EQ(s.size(), 12u);
+  ASSERT_EQ(s.size(), 14u);
   const Kind kinds[] = {Kind::WaitScene, Kind::WaitTag, Kind::WaitTag, Kind::WaitText, Kind::WaitSeconds, Kind::Click,
-                        Kind::Key,       Kind::Hold,    Kind::Release, Kind::Shot,     Kind::Locate,      Kind::Quit};
+                        Kind::Key,       Kind::Hold,    Kind::Release, Kind::Shot,     Kind::Locate,      Kind::Quit,
+                        Kind::Hold,      Kind::Release};
   for (std::size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i].kind, kinds[i]) << s[i].text;
   EXPECT_EQ(s[0].argument, "Arena");
   EXPECT_EQ(s[1].line, 4);
@@ -48,6 +51,10 @@ TEST(InputScript, ReadsEveryCommandAndKeepsTheLineNumbers) {
   EXPECT_EQ(s[8].argument, "W");
   EXPECT_EQ(s[9].argument, "out/arena shot.png");
   EXPECT_EQ(s[11].line, 14);
+  EXPECT_FALSE(s[7].button);
+  EXPECT_EQ(s[12].argument, "Gas");
+  EXPECT_TRUE(s[12].button);
+  EXPECT_TRUE(s[13].button);
 }
 
 TEST(InputScript, AClickNamesAPositionOrAnElement) {
@@ -82,19 +89,22 @@ TEST_P(InputScriptRefuses, NamingTheLineAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, InputScriptRefuses,
     testing::Values(BadScript{"wait scene Arena\njump 3", "line 2: unknown command jump (jump 3)"},
-                    BadScript{"wait", "line 1: wait takes scene, tag, text or seconds"},
+                    BadScript{"wait", "line 1: wait takes scene, tag, fewer, text or seconds"},
                     BadScript{"wait scene", "wait scene takes a scene name"},
                     BadScript{"wait scene Main Menu", "wait scene takes a scene name"},
                     BadScript{"wait tag", "whole count of at least 1"},
                     BadScript{"wait tag Car 0", "whole count of at least 1"},
                     BadScript{"wait tag Car 1.5", "whole count of at least 1"},
                     BadScript{"wait tag Car two", "whole count of at least 1"},
+                    BadScript{"wait fewer Car", "whole count of at least 1"},
                     BadScript{"wait text", "the text to wait for"},
                     BadScript{"wait seconds -1", "at least 0"}, BadScript{"wait seconds soon", "at least 0"},
                     BadScript{"wait seconds nan", "at least 0"},
                     BadScript{"click 10", "X Y in pixels"}, BadScript{"click 10 20 30", "X Y in pixels"},
                     BadScript{"click Battle Button", "X Y in pixels or an element's name"},
                     BadScript{"click -1 5", "X Y in pixels"}, BadScript{"key", "takes a key name"},
+                    BadScript{"hold", "hold takes a key name or button NAME"},
+                    BadScript{"release button Gas Pedal", "release takes a key name or button NAME"},
                     BadScript{"shot", "takes a file name"}, BadScript{"locate", "takes a tag"},
                     BadScript{"\n\nquit now", "line 3: quit takes nothing"}));
 

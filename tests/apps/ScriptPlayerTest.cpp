@@ -74,6 +74,16 @@ TEST_F(ScriptPlayerTest, WaitsHoldTheScriptAndTapsTakeTwoFrames) {
   EXPECT_EQ(window.saved, std::vector<std::string>{"a.png"});
 }
 
+TEST_F(ScriptPlayerTest, WaitFewerHoldsUntilAnObjectWithTheTagHasGone) {
+  SceneObject* second = nullptr;
+  Tagged("Car");
+  h.With(d, [&] { (second = &Objects::Create("o"))->SetTag("Car"); });
+  ScriptPlayer p = Make("wait fewer Car 2\nquit");
+  EXPECT_EQ(Run(p, 3), ScriptPlayer::State::Running);
+  h.With(d, [&] { Objects::Destroy(*second); });
+  EXPECT_EQ(Run(p, 3), ScriptPlayer::State::Quit);
+}
+
 TEST_F(ScriptPlayerTest, AHeldKeyStaysDownThroughWaitsUntilItsRelease) {
   ScriptPlayer p = Make("hold W\nhold D\nwait seconds 0.3\nrelease D\nrelease W\nquit\n");
   EXPECT_EQ(Run(p, 20), ScriptPlayer::State::Quit);
@@ -118,6 +128,26 @@ TEST_F(ScriptPlayerTest, AClickByNameGoesToTheMiddleOfTheElementWhereverItIsLaid
   EXPECT_EQ(window.events, (std::vector<std::string>{"down 320 360", "up 320 360"}));
   EXPECT_NE(p.Error().find("line 2 (click Garage): no active UI element is called Garage"), std::string::npos)
       << p.Error();
+}
+
+TEST_F(ScriptPlayerTest, AHeldButtonStaysDownWhereItWasPressedUntilItsRelease) {
+  ScreenRect* gas = nullptr;
+  h.With(d, [&] {
+    SceneObject& root = Objects::Create("Canvas");
+    root.AddComponent<ScreenRect>();
+    root.AddComponent<Canvas>();
+    gas = &Objects::Create("Gas", &root).AddComponent<ScreenRect>();
+    gas->SetAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
+    gas->SetSize({200, 100});
+  });
+  ScriptPlayer p = Make("hold button Gas\nwait seconds 0.3\nrelease button Gas\nrelease button Gas\nquit");
+  EXPECT_EQ(Run(p, 12), ScriptPlayer::State::Failed);
+  const Vector2 at = gas->ScreenCenter();
+  const std::string where = std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
+  EXPECT_EQ(window.events, (std::vector<std::string>{"down " + where, "up " + where}));
+  EXPECT_NE(p.Error().find("line 4 (release button Gas): button Gas is not held"), std::string::npos) << p.Error();
+  EXPECT_EQ(Make("hold Nowhere").Check(), "script test.script line 1: unknown key Nowhere");
+  EXPECT_EQ(Make("hold button Nowhere").Check(), "") << "an element, not a key";
 }
 
 TEST_F(ScriptPlayerTest, AShotThatCannotBeSavedFailsNamingTheLine) {

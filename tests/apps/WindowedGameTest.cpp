@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,8 @@ struct Rgb {
   bool White() const { return r > 0.85f && g > 0.85f && b > 0.85f; }
   bool Dark() const { return r < 0.3f && g < 0.3f && b < 0.3f; }
   bool Blue() const { return b > r + 0.25f && b > g + 0.15f; }
+  // Blue in light or shade: a car's body seen from its unlit side is a dark navy.
+  bool Bluish() const { return b > r + 0.1f && b > g + 0.08f && b > 0.12f; }
   bool Grey() const { return std::abs(r - g) < 0.08f && std::abs(g - b) < 0.08f && r > 0.1f && r < 0.7f; }
 };
 
@@ -103,11 +106,13 @@ struct MenuButton {
   std::string label;
 };
 
-// Read from the scene file, so a button added to the menu is checked too.
+// Read from the scene file, so a button added to the menu is checked too; those under a hidden
+// panel are left to the tests that show them.
 std::vector<MenuButton> ButtonsOfTheMenu() {
   const auto scene = nlohmann::json::parse(ReadFile(std::filesystem::path(REDLINE_DEFAULT_ASSET_DIR) / "scenes/MainMenu.json"));
   std::vector<MenuButton> buttons;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+    if (!o.value("active", true)) return;  // hidden until the menu shows it
     bool isButton = false;
     for (const auto& c : o.value("components", nlohmann::json::array())) isButton |= c.value("type", "") == "Button";
     if (isButton) {
@@ -161,6 +166,19 @@ class WindowedGame : public testing::Test {
     return std::make_unique<GameProcess>(args);
   }
 
+  // A hosting run of script, its servers on ports the system picks, read from its log.
+  std::unique_ptr<GameProcess> StartHost(const std::filesystem::path& script, std::uint64_t seed) {
+    auto host = Start(script, seed);
+    roomsPort = After(host->WaitForLine(kRoomsListen), kRoomsListen);
+    servicesPort = After(host->WaitForLine(kServicesListen), kServicesListen);
+    EXPECT_FALSE(roomsPort.empty() || servicesPort.empty()) << host->Output();
+    return host;
+  }
+  // Flags of a run that plays on the host's servers, named.
+  std::vector<std::string> HostsServers() const {
+    return {"--rooms", "127.0.0.1:" + roomsPort, "--services", "http://127.0.0.1:" + servicesPort};
+  }
+
   // Waits for the script's shot; when none comes, stops the game so that it names the line
   // its script stood on.
   static bool Saved(GameProcess& game) {
@@ -185,28 +203,25 @@ class WindowedGame : public testing::Test {
     std::unique_ptr<GameProcess> host, guest;
   };
   bool PlayTogether(const std::filesystem::path& hostScript, const std::filesystem::path& guestScript, TwoGames& games) {
-    games.host = Start(hostScript, 1);
+    games.host = StartHost(hostScript, 1);
     GameProcess& host = *games.host;
-    const std::string roomsPort = After(host.WaitForLine(kRoomsListen), kRoomsListen);
-    const std::string servicesPort = After(host.WaitForLine(kServicesListen), kServicesListen);
-    if (roomsPort.empty() || servicesPort.empty()) {
-      ADD_FAILURE() << "the host's servers did not start\n" << host.Output();
-      return false;
-    }
-    games.guest = Start(guestScript, 2,
-                        {"--rooms", "127.0.0.1:" + roomsPort, "--services", "http://127.0.0.1:" + servicesPort});
+    if (HasFailure()) return false;
+    games.guest = Start(guestScript, 2, HostsServers());
     GameProcess& guest = *games.guest;
     const bool hostSaved = Saved(host), guestSaved = Saved(guest);
     if (!hostSaved || !guestSaved) return false;
-    guest.Signal(SIGTERM);
-    EXPECT_EQ(guest.Wait(), 0) << guest.Output();
-    host.Signal(SIGTERM);
-    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    Stop({&guest, &host});
     return !HasFailure();
+  }
+  // Stops runs that play on; each exits 0.
+  static void Stop(std::initializer_list<GameProcess*> games) {
+    for (GameProcess* game : games) game->Signal(SIGTERM);
+    for (GameProcess* game : games) EXPECT_EQ(game->Wait(), 0) << game->Output();
   }
 
   static constexpr std::chrono::seconds kPatience{240};
   std::filesystem::path dir;
+  std::string roomsPort, servicesPort;
 };
 
 TEST_F(WindowedGame, TheMenuShowsItsTitleAndEachButtonWithItsLabel) {
@@ -303,7 +318,7 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndEachSeesTheGroundBothCarsAndTheH
     for (const auto& [x, y] : cars) {
       ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << "a car off the screen at " << x << ", " << y;
       // The car's blue body around the middle of its drawn parts.
-      EXPECT_GT(shot.Count({x - 12, y - 12, x + 12, y + 12}, [](Rgb c) { return c.Blue(); }), 60)
+      EXPECT_GT(shot.Count({x - 12, y - 12, x + 12, y + 12}, [](Rgb c) { return c.Bluish(); }), 60)
           << "a car at " << x << ", " << y;
     }
     EXPECT_GT(std::abs(cars[0].first - cars[1].first) + std::abs(cars[0].second - cars[1].second), 40)
@@ -379,6 +394,219 @@ TEST_F(WindowedGame, KeysThroughTheWindowDriveTheCarForwardWhileTurningAndEFires
   EXPECT_LT(std::hypot(end[1 - own].x - start[1 - own].x, end[1 - own].z - start[1 - own].z), 1.0f) << log;
   EXPECT_GT(fired[own].powerAt, 0.0f) << "E fired a power\n" << log;
   EXPECT_LT(start[own].powerAt, 0.0f) << log;
+}
+
+// The bounding box of the pixels in box that pass test; empty (x0 > x1) when none does.
+template <class Test>
+Box Extent(const Frame& f, const Box& box, Test test) {
+  Box e{box.x1, box.y1, box.x0, box.y0};
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x)
+      if (test(f.At(x, y))) e = {std::min(e.x0, x), std::min(e.y0, y), std::max(e.x1, x + 1), std::max(e.y1, y + 1)};
+  return e;
+}
+
+TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLeavesTheRoom) {
+  auto game = Start(Script("cancel", "wait scene MainMenu\n"
+                                     "wait text " + std::string(kInLobby) + "\n"
+                                     "click BattleButton\n"
+                                     "wait text Joined Battle. Players: 1/4\n"
+                                     "locate StartingPanel\nlocate StartingText\nlocate CancelButton\n"
+                                     "locate BattleButton\nlocate FootballButton\nlocate RaceButton\nlocate ChaseButton\n"
+                                     "locate BattleCount\nlocate ChaseCount\n"
+                                     "shot " + (dir / "waiting.png").string() + "\n"
+                                     "click CancelButton\n"
+                                     "wait text Connected to server!\n"
+                                     "click FootballButton\n"
+                                     "wait text Joined Football. Players: 1/6\n"
+                                     "quit\n"),
+                    1);
+  ASSERT_TRUE(Finishes(*game));
+  const auto where = Elements(game->Output());
+  for (const char* name : {"StartingPanel", "StartingText", "CancelButton", "BattleButton", "ChaseButton", "BattleCount"})
+    ASSERT_TRUE(where.count(name)) << name << "\n" << game->Output();
+  const Box& panel = where.at("StartingPanel");
+  const auto inside = [&](const Box& b) { return b.x0 >= panel.x0 && b.x1 <= panel.x1 && b.y0 >= panel.y0 && b.y1 <= panel.y1; };
+  // The panel hides every mode button with its count, so no label peeks out beside it.
+  for (const char* covered : {"BattleButton", "FootballButton", "RaceButton", "ChaseButton", "BattleCount", "ChaseCount"})
+    EXPECT_TRUE(inside(where.at(covered))) << covered << " lies outside the waiting panel";
+  EXPECT_TRUE(inside(where.at("CancelButton")));
+  const Frame shot(dir / "waiting.png");
+  for (const char* count : {"BattleCount", "ChaseCount"})
+    EXPECT_EQ(shot.Count(where.at(count), [](Rgb c) { return c.r > 0.15f; }), 0) << count << " shows through the panel";
+  const auto white = [](Rgb c) { return c.White(); };
+  const Box& cancel = where.at("CancelButton");
+  const Box text = Extent(shot, {panel.x0, cancel.y1 + 1, panel.x1, panel.y1}, white);  // above the light button
+  ASSERT_LT(text.x0, text.x1) << "the waiting text is drawn";
+  const Box& label = where.at("StartingText");
+  EXPECT_TRUE(text.x0 >= label.x0 && text.x1 <= label.x1 && text.y0 >= label.y0 && text.y1 <= label.y1)
+      << "\"Waiting for players...\" inside its label, drawn from " << text.x0 << "," << text.y0 << " to " << text.x1 << ","
+      << text.y1;
+  EXPECT_GT(shot.Count({cancel.x0 + 4, cancel.y0 + 4, cancel.x1 - 4, cancel.y1 - 4}, [](Rgb c) { return c.Dark(); }), 150)
+      << "CANCEL on its button";
+}
+
+TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) {
+  // The guest leaves by the button first; the host sees its car go, then leaves by Escape.
+  const auto play = [&](const std::string& who, const std::string& exit) {
+    return Script(who, "wait scene MainMenu\n"
+                       "wait text " + std::string(kInLobby) + "\n"
+                       "click BattleButton\n"
+                       "wait scene Arena\n"
+                       "wait tag Car 2\n"
+                       "locate ExitButton\n"
+                       "shot " + (dir / (who + "-arena.png")).string() + "\n" +
+                       exit + "\n"
+                       "wait scene MainMenu\n"
+                       "wait text " + std::string(kInLobby) + "\n"
+                       "shot " + (dir / (who + "-menu.png")).string() + "\n");
+  };
+  auto host = StartHost(play("host", "wait fewer Car 2\nkey Escape"), 1);
+  ASSERT_FALSE(HasFailure());
+  auto guest = Start(play("guest", "click ExitButton"), 2, HostsServers());
+  for (GameProcess* game : {host.get(), guest.get()}) {
+    ASSERT_NE(game->WaitForLine("[Script] Saved " + (dir / "").string(), kPatience), "") << game->Output();
+  }
+  for (const char* who : {"host", "guest"}) {
+    GameProcess& game = std::string(who) == "host" ? *host : *guest;
+    EXPECT_NE(game.WaitForLine("[Script] Saved " + (dir / (std::string(who) + "-menu.png")).string(), kPatience), "")
+        << who << "\n" << game.Output();
+    const auto where = Elements(game.Output());
+    ASSERT_TRUE(where.count("ExitButton")) << game.Output();
+    const Box& b = where.at("ExitButton");
+    const Frame arena(dir / (std::string(who) + "-arena.png"));
+    EXPECT_GT(arena.Count({b.x0 + 4, b.y0 + 4, b.x1 - 4, b.y1 - 4}, [](Rgb c) { return c.Dark(); }), 100)
+        << who << ": MENU on the arena's exit button";
+  }
+  Stop({guest.get(), host.get()});
+}
+
+// The glyph drawn last in box (the text's end): the pixels that pass test right of the last
+// column gap.
+template <class Test>
+Box LastGlyph(const Frame& f, const Box& box, Test test) {
+  const Box all = Extent(f, box, test);
+  int x = all.x1 - 1;
+  while (x > all.x0 && f.Count({x, all.y0, x + 1, all.y1}, test) == 0) --x;
+  int start = x;
+  while (start > all.x0 && f.Count({start - 1, all.y0, start, all.y1}, test) > 0) --start;
+  return Extent(f, {start, all.y0, x + 1, all.y1}, test);
+}
+
+TEST_F(WindowedGame, TheChaseRoleTextShowsItsEmojiDrawnNotAsABox) {
+  const auto play = [&](const std::string& who) {
+    return Script(who, "wait scene MainMenu\n"
+                       "wait text " + std::string(kInLobby) + "\n"
+                       "click ChaseButton\n"
+                       "wait scene PoliceChase\n"
+                       "wait text You are the\n"
+                       "locate RoleText\n"
+                       "shot " + (dir / (who + ".png")).string() + "\n");
+  };
+  TwoGames games;
+  if (!PlayTogether(play("host"), play("guest"), games)) return;
+  for (const auto& [who, game] : {std::pair{"host", games.host.get()}, {"guest", games.guest.get()}}) {
+    SCOPED_TRACE(who);
+    const auto where = Elements(game->Output());
+    ASSERT_TRUE(where.count("RoleText")) << game->Output();
+    const Frame shot(dir / (std::string(who) + ".png"));
+    const Box emoji = LastGlyph(shot, where.at("RoleText"), [](Rgb c) { return c.White(); });
+    const int w = emoji.x1 - emoji.x0, h = emoji.y1 - emoji.y0;
+    ASSERT_GT(w, 20) << "the car after the role is as wide as a letter pair";
+    // A placeholder is a hollow box, bare inside; the car has its windows and wheels there.
+    const Box middle{emoji.x0 + w / 4, emoji.y0 + h / 4, emoji.x1 - w / 4, emoji.y1 - h / 4};
+    const int area = (middle.x1 - middle.x0) * (middle.y1 - middle.y0);
+    EXPECT_GT(shot.Count(middle, [](Rgb c) { return c.White(); }) * 10, area) << "the emoji is drawn inside, too";
+  }
+}
+
+// A shot of the connection-lost panel: its red face with the message across it.
+void ExpectLostPanel(const std::filesystem::path& png, const std::string& log) {
+  const auto where = Elements(log);
+  ASSERT_TRUE(where.count("LostPanel")) << log;
+  const Box& b = where.at("LostPanel");
+  const Frame shot(png);
+  const Box inset{b.x0 + 4, b.y0 + 4, b.x1 - 4, b.y1 - 4};
+  EXPECT_GT(shot.Count(inset, [](Rgb c) { return c.r > 0.3f && c.g < 0.2f && c.b < 0.2f; }),
+            (inset.x1 - inset.x0) * (inset.y1 - inset.y0) / 3)
+      << "the red panel";
+  EXPECT_GT(shot.Count(inset, [](Rgb c) { return c.White(); }), 300) << "its message";
+}
+
+const char* const kTakenOver = "[Online] Taking over: Room server on 127.0.0.1:";
+
+TEST_F(WindowedGame, WhenTheHostIsKilledInTheMenuTheOtherSaysSoHostsItselfAndPlaysOn) {
+  auto host = StartHost(Script("host", "wait scene MainMenu\nwait text " + std::string(kInLobby) + "\n"), 1);
+  ASSERT_FALSE(HasFailure());
+  // Started as a second copy is: the game's own servers, on ports it finds taken.
+  auto guest = Start(Script("guest", "wait scene MainMenu\n"
+                                     "wait text " + std::string(kInLobby) + "\n"
+                                     "locate Title\n"
+                                     "wait text Connection lost\n"
+                                     "locate LostPanel\n"
+                                     "shot " + (dir / "lost.png").string() + "\n"
+                                     "wait text Connected to server!\n"
+                                     "click BattleButton\n"
+                                     "wait text Joined Battle. Players: 1/4\n"
+                                     "quit\n"),
+                     2, {"--rooms-port", roomsPort, "--services-port", servicesPort});
+  ASSERT_NE(guest->WaitForLine("[Script] Element Title", kPatience), "") << guest->Output();
+  host->Signal(SIGKILL);
+  host->Wait();
+  ASSERT_TRUE(Finishes(*guest));
+  ExpectLostPanel(dir / "lost.png", guest->Output());
+  EXPECT_EQ(After(guest->WaitForLine(kTakenOver, std::chrono::seconds(1)), kTakenOver), roomsPort) << guest->Output();
+}
+
+TEST_F(WindowedGame, WhenTheHostIsKilledInABattleTheOthersGoBackToTheMenuAndPlayTheNextMatch) {
+  auto host = StartHost(Script("host", "wait scene MainMenu\n"
+                                       "wait text " + std::string(kInLobby) + "\n"
+                                       "click BattleButton\n"
+                                       "wait scene Arena\n"
+                                       "wait tag Car 3\n"
+                                       "locate Hud\n"),
+                        1);
+  ASSERT_FALSE(HasFailure());
+  // The second guest joins the room the first one's join starts counting down, so all three
+  // play the same battle.
+  const auto guest = [&](const std::string& who, const std::string& clickWhen, std::uint64_t seed) {
+    return Start(Script(who, "wait scene MainMenu\n"
+                             "wait text Players: 1/4\n"
+                             "locate Title\n"
+                             "wait text " + clickWhen + "\n"
+                             "click BattleButton\n"
+                             "wait scene Arena\n"
+                             "wait tag Car 3\n"
+                             "locate Hud\n"
+                             "wait text Connection lost\n"
+                             "locate LostPanel\n"
+                             "shot " + (dir / (who + "-lost.png")).string() + "\n"
+                             "wait scene MainMenu\n"
+                             // The second arrival in the menu brings an interstitial.
+                             "wait text Ad ends in\n"
+                             "click Skip\n"
+                             "wait text Connected to server!\n"
+                             "click BattleButton\n"
+                             "wait scene Arena\n"
+                             "wait tag Car 2\n"
+                             "shot " + (dir / (who + "-next.png")).string() + "\n"
+                             "quit\n"),
+                 seed, {"--rooms-port", roomsPort, "--services-port", servicesPort});
+  };
+  auto late = guest("late", "Players: 2/4", 3);
+  ASSERT_NE(late->WaitForLine("[Script] Element Title", kPatience), "") << late->Output();
+  auto early = guest("early", "Players: 1/4", 2);
+  for (GameProcess* game : {host.get(), early.get(), late.get()})
+    ASSERT_NE(game->WaitForLine("[Script] Element Hud", kPatience), "") << game->Output();
+  host->Signal(SIGKILL);
+  host->Wait();
+  const bool earlyDone = Finishes(*early), lateDone = Finishes(*late);
+  ASSERT_TRUE(earlyDone && lateDone);
+  ExpectLostPanel(dir / "early-lost.png", early->Output());
+  ExpectLostPanel(dir / "late-lost.png", late->Output());
+  const bool earlyHosts = !early->WaitForLine(kTakenOver, std::chrono::seconds(1)).empty();
+  const bool lateHosts = !late->WaitForLine(kTakenOver, std::chrono::seconds(1)).empty();
+  EXPECT_NE(earlyHosts, lateHosts) << "one new host\n" << early->Output() << late->Output();
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include <sstream>
 #include <vector>
 
-#include "E2eWorld.h"
+#include "MatchWorld.h"
+#include "Thumbs.h"
 #include "arena/CarHealth.h"
 #include "core/SceneObject.h"
 #include "core/math/MathUtil.h"
@@ -28,49 +29,6 @@
 
 namespace redline::testing {
 namespace {
-
-// A player's two thumbs on the car's own canvas: one on race or reverse, one on left or right.
-// Each button is a touch of its own at the button's centre, fed to the device's input system as
-// a finger would be. A thumb moves to another button over two frames (lift, then press), so a
-// release never lands in the frame of the next press, which would zero the held input.
-class Thumbs {
- public:
-  enum class Pedal { None, Race, Reverse };
-  enum class Steer { None, Left, Right };
-
-  Thumbs(Device& device, SceneObject& car) : device(device), canvas(*car.FindChild("PlayerCanvas")) {}
-
-  // Once between frames.
-  void Hold(Pedal pedal, Steer steer) {
-    Move(pedalHeld, static_cast<int>(pedal), {nullptr, "RaceButton", "ReverseButton"}, 1);
-    Move(steerHeld, static_cast<int>(steer), {nullptr, "LeftButton", "RightButton"}, 3);
-  }
-  void Lift() {
-    Move(pedalHeld, 0, {nullptr, "RaceButton", "ReverseButton"}, 1);
-    Move(steerHeld, 0, {nullptr, "LeftButton", "RightButton"}, 3);
-  }
-
- private:
-  // Touch ids: race 1, reverse 2, left 3, right 4.
-  void Move(int& held, int wanted, std::array<const char*, 3> buttons, int firstTouch) {
-    if (held == wanted) return;
-    InputSystem& input = InputSystem::Of(device);
-    if (held != 0) {
-      input.EndTouch(firstTouch + held - 1);
-      held = 0;
-      return;
-    }
-    SceneObject* button = canvas.FindChild(buttons[wanted]);
-    ASSERT_NE(button, nullptr) << buttons[wanted];
-    input.BeginTouch(firstTouch + wanted - 1, UiDriver(device).CentreOf(*button));
-    held = wanted;
-  }
-
-  Device& device;
-  SceneObject& canvas;
-  int pedalHeld = 0;
-  int steerHeld = 0;
-};
 
 // Drives its owner's car at another car as that device sees it: charges with the nose turned
 // toward it, backs off once close (the crash follows on momentum) or once its device logged an
@@ -134,96 +92,32 @@ class Rammer {
   std::size_t seen = 0;
 };
 
-struct BattleWorld : E2eWorld {
-  using E2eWorld::E2eWorld;
+struct BattleWorld : MatchWorld {
+  using MatchWorld::MatchWorld;
 
-  std::vector<Device*> players;
-  int frame = 0;
-
-  void AddPlayers(std::initializer_list<std::pair<const char*, const char*>> namesAndCars) {
-    for (const auto& [name, car] : namesAndCars) players.push_back(&Player(name, car));
-  }
-
-  static NetworkSystem& Net(Device& d) { return NetworkSystem::Of(d); }
   static SceneObject* OwnCar(Device& d) {
     CarSpawner* spawner = Harness::Find<CarSpawner>(d);
     return spawner ? spawner->SpawnedCar() : nullptr;
   }
-  static int32_t ViewOf(SceneObject& car) { return car.GetComponent<NetworkView>()->ViewId(); }
-  static SceneObject* CarOn(Device& d, int32_t view) {
-    NetworkView* v = Net(d).FindView(view);
-    return v ? &v->Object() : nullptr;
-  }
   static CarHealth* Health(Device& d, int32_t view) {
     SceneObject* car = CarOn(d, view);
     return car ? car->GetComponent<CarHealth>() : nullptr;
-  }
-  static std::string Text(Device& d, const char* object) {
-    return Harness::FindObject(d, object)->GetComponent<Label>()->Text();
   }
   static bool ShowsResult(Device& d) {
     SceneObject* result = Harness::FindObject(d, "Result");
     return result && result->ActiveSelf();
   }
 
-  void Step(int frames = 1) {
-    net.Step(frames);
-    frame += frames;
-  }
-  // Steps until the condition holds; the condition also runs between frames as the players'
-  // hands, so it sees every frame.
-  bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      Step();
-    }
-    return condition();
-  }
-  bool All(const std::function<bool(Device&)>& holds, int maxFrames) {
-    return RunUntil([&] { return std::all_of(players.begin(), players.end(), [&](Device* d) { return holds(*d); }); },
-                    maxFrames);
-  }
-  std::string Scenes() {
-    std::ostringstream out;
-    for (Device* d : players) out << d->Name() << ": " << Scene(*d) << "; ";
-    return out.str();
-  }
-
-  // Every player starts the shipped menu.
-  void StartTheMenu() {
-    for (Device* d : players) net.Devices().LoadScene(*d, "MainMenu");
-  }
   // Each player clicks the battle mode once every one of them is in the lobby.
   void ClickBattleOnEveryDevice() {
-    ASSERT_TRUE(All([](Device& d) { return Net(d).Client().State() == ClientState::InLobby; }, 400))
-        << "not every device reached the lobby";
-    for (Device* d : players) {
-      Button& battle = *Harness::FindObject(*d, "BattleButton")->GetComponent<Button>();
-      On(*d, [&] { UiDriver(*d).ClickDirect(battle); });
-      ASSERT_TRUE(RunUntil([&] { return Net(*d).Client().InRoom(); }, 200)) << d->Name() << " joined no room";
-      EXPECT_EQ(Net(*d).Client().Room()->Name(), "Room_Battle");
-    }
+    ASSERT_NO_FATAL_FAILURE(ClickMode(players, "BattleButton"));
+    for (Device* d : players) EXPECT_EQ(Net(*d).Client().Room()->Name(), "Room_Battle");
   }
 
-  // The countdown runs out and the master loads the arena for the room. Each spawner is set to
-  // the point of its player's actor number between the load and its first frame, since two
-  // random picks may land on one point.
+  // The countdown runs out and the master loads the arena for the room; each spawner takes the
+  // point of its player's place in the room.
   void FollowTheMasterIntoTheArena() {
-    std::map<Device*, bool> placed;
-    const bool arrived = All(
-        [&](Device& d) {
-          if (Scene(d) != "Arena") return false;
-          if (!placed[&d]) {
-            CarSpawner* spawner = Harness::Find<CarSpawner>(d);
-            if (!spawner || spawner->SpawnedCar()) return false;
-            spawner->randomSpawn = false;
-            spawner->spawnIndex = Net(d).Client().LocalPlayer().actor - 1;
-            placed[&d] = true;
-          }
-          return true;
-        },
-        1200);
-    ASSERT_TRUE(arrived) << "not every device followed the master into the arena: " << Scenes();
+    ASSERT_NO_FATAL_FAILURE(FollowTheMaster(players, "Arena"));
     ASSERT_TRUE(All([](Device& d) { return OwnCar(d) != nullptr; }, 200)) << "a spawner created no car";
     // Every device sees every car with its owner's id and full power.
     ASSERT_TRUE(All(
@@ -397,6 +291,81 @@ TEST_F(BattleOverEnet, TwoPlayersRamUntilOneIsOut) {
   StartTheMenu();
   PlayUntilOneCarIsOut([&] { return FirstRamsSecond(*players[0], *players[1]); });
 }
+
+// ---- players who quit ----
+
+// The last battle car wins by walkover, as if the other's power had reached 0, and is back in
+// the menu 3 s later, whether the one who quit was the master or not.
+struct BattleWalkover : BattleWorld, ::testing::WithParamInterface<int> {};
+
+TEST_P(BattleWalkover, TheLastPlayerOfTwoWinsWhenTheOtherQuits) {
+  AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}});
+  Device& quitter = *players[GetParam()];
+  Device& stayer = *players[1 - GetParam()];
+  StartTheMenu();
+  ASSERT_NO_FATAL_FAILURE(ClickBattleOnEveryDevice());
+  ASSERT_NO_FATAL_FAILURE(FollowTheMasterIntoTheArena());
+  EXPECT_EQ(Text(stayer, "OpponentPowerText"), "Opponent Power: 100");
+  Quit(quitter);
+  ASSERT_TRUE(RunUntil([&] { return ShowsResult(stayer); }, Frames(5))) << "no walkover result";
+  const int shown = frame;
+  EXPECT_EQ(Text(stayer, "Result"), "YOU WIN ");
+  EXPECT_EQ(stayer.Preferences().GetInt("Wins", 0), 1);
+  ASSERT_NO_FATAL_FAILURE(BackInTheMenu({&stayer}, 4));
+  EXPECT_GE(frame - shown, Frames(3) - 2) << "back before the result's 3 s";
+  EXPECT_EQ(stayer.Logs().Count(LogLevel::Error), 0) << Errors(stayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quitter, BattleWalkover, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Master" : "Other"; });
+
+// Of three, one who quits leaves a battle of two; when the second goes, the last one wins.
+TEST_F(Battle, OfThreeTheBattleGoesOnAfterOneQuitsAndTheLastOneWins) {
+  AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}, {"c", "Roadster"}});
+  Device& a = *players[0];
+  Device& b = *players[1];
+  Device& c = *players[2];
+  StartTheMenu();
+  ASSERT_NO_FATAL_FAILURE(ClickBattleOnEveryDevice());
+  ASSERT_NO_FATAL_FAILURE(FollowTheMasterIntoTheArena());
+  Quit(a);
+  Step(Frames(4));
+  for (Device* d : {&b, &c}) {
+    EXPECT_FALSE(ShowsResult(*d)) << d->Name();
+    EXPECT_EQ(Scene(*d), "Arena") << d->Name();
+  }
+  Quit(c);
+  ASSERT_TRUE(RunUntil([&] { return ShowsResult(b); }, Frames(5))) << "no walkover result";
+  EXPECT_EQ(Text(b, "Result"), "YOU WIN ");
+  EXPECT_EQ(b.Preferences().GetInt("Wins", 0), 1);
+  ASSERT_NO_FATAL_FAILURE(BackInTheMenu({&b}, 4));
+}
+
+// A master who quits within the 3 s after the result hands the return to the new master.
+struct BattleHandOver : BattleWorld, ::testing::WithParamInterface<int> {};
+
+TEST_P(BattleHandOver, TheNewMasterTakesTheRoomBackToTheMenu) {
+  if (GetParam() == 2) {
+    AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}});
+  } else {
+    AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}, {"c", "Roadster"}});
+  }
+  Device& master = *players[0];
+  StartTheMenu();
+  ASSERT_NO_FATAL_FAILURE(ClickBattleOnEveryDevice());
+  ASSERT_NO_FATAL_FAILURE(FollowTheMasterIntoTheArena());
+  std::vector<std::unique_ptr<Rammer>> rammers = FirstRamsSecond(master, *players[1]);
+  ASSERT_NO_FATAL_FAILURE(RamUntilACarIsOut(rammers, 20000));
+  Step(Frames(1));
+  std::vector<Device*> others(players.begin() + 1, players.end());
+  for (Device* d : others) EXPECT_TRUE(ShowsResult(*d)) << d->Name();
+  Quit(master);
+  ASSERT_NO_FATAL_FAILURE(BackInTheMenu(others, 5));
+  for (Device* d : others) EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, BattleHandOver, ::testing::Values(2, 3),
+                         [](const auto& info) { return std::to_string(info.param) + "Players"; });
 
 }  // namespace
 }  // namespace redline::testing

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/LogSink.h"
 #include "core/TypeRegistry.h"
 #include "core/prefs/MemoryPreferences.h"
 #include "harness/RegisterAll.h"
@@ -92,5 +93,12 @@ void Harness::AddAssetText(const std::string& path, std::string text) {
 }
 
 void Harness::LoadScene(Device& device, const std::string& sceneName) { device.Scenes().LoadNow(sceneName); }
+
+std::string Harness::ErrorLines(Device& device) {
+  std::string out;
+  for (const LogEntry& e : device.Logs().Entries())
+    if (e.level == LogLevel::Error) out += e.text + "\n";
+  return out;
+}
 
 }  // namespace redline::testing

@@ -77,6 +77,8 @@ class Harness {
   static T* Find(Device& device) {
     return device.GetWorld().FindComponent<T>(true);
   }
+  // The device's error lines, one a line, for a failure message.
+  static std::string ErrorLines(Device& device);
 
  private:
   Device& Make(std::string name, const std::filesystem::path& dataDir, std::uint64_t seed);

@@ -1,53 +1,145 @@
 #include "render/gl/FontAtlas.h"
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "render/gl/GlError.h"
 
 namespace redline {
 
+struct FontAtlas::Library {
+  FT_Library ft = nullptr;
+  ~Library() {
+    if (ft) FT_Done_FreeType(ft);
+  }
+};
+
 struct FontAtlas::Face {
-  std::vector<unsigned char> bytes;
-  stbtt_fontinfo info{};
+  FT_Face ft = nullptr;
+  hb_font_t* hb = nullptr;
+  double sizedAt = -1;  // the em size last set, pixels
+  ~Face() {
+    if (hb) hb_font_destroy(hb);  // holds a reference to ft, released with it
+    else if (ft) FT_Done_Face(ft);
+  }
 };
 
 namespace {
-constexpr const char* kFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                                  "DejaVuSans-BoldOblique.ttf"};
+// The styles first, by Style's value, then the fallbacks in the order tried.
+constexpr const char* kFiles[] = {"dejavu/DejaVuSans.ttf",         "dejavu/DejaVuSans-Bold.ttf",
+                                  "dejavu/DejaVuSans-Oblique.ttf", "dejavu/DejaVuSans-BoldOblique.ttf",
+                                  "lohit-devanagari/Lohit-Devanagari.ttf", "ancient-scripts/Symbola_hint.ttf"};
+constexpr int kStyles = 4;
 constexpr int kPadding = 1;
 constexpr int kSolid = 4;  // the covered patch in the corner
-
 }  // namespace
 
-namespace {
-std::unique_ptr<FontAtlas::Face> ReadFace(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  auto face = std::make_unique<FontAtlas::Face>();
-  face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0)))
-    return nullptr;
-  return face;
-}
-}  // namespace
-
-FontAtlas::FontAtlas(const GlApi& gl, const std::filesystem::path& fontDirectory)
-    : texture_(gl, kSize, kSize, GlTexture::Format::Coverage, nullptr) {
-  for (const char* file : kFiles) faces_.push_back(ReadFace(fontDirectory / file));
-  if (!faces_[0]) throw GlError("font " + (fontDirectory / kFiles[0]).string() + " cannot be read");
+FontAtlas::FontAtlas(const GlApi& gl, const std::filesystem::path& fontRoot)
+    : library_(std::make_unique<Library>()), texture_(gl, kSize, kSize, GlTexture::Format::Coverage, nullptr) {
+  if (FT_Init_FreeType(&library_->ft) != 0) throw GlError("FreeType cannot start");
+  for (const char* file : kFiles) {
+    auto face = std::make_unique<Face>();
+    if (FT_New_Face(library_->ft, (fontRoot / file).c_str(), 0, &face->ft) != 0 || !FT_IS_SCALABLE(face->ft)) {
+      if (face->ft) FT_Done_Face(face->ft);
+      face->ft = nullptr;
+      faces_.push_back(nullptr);
+      continue;
+    }
+    // The shaping font takes over the face and frees it with itself.
+    face->hb = hb_ft_font_create_referenced(face->ft);
+    FT_Done_Face(face->ft);
+    faces_.push_back(std::move(face));
+  }
+  if (!faces_[0]) throw GlError("font " + (fontRoot / kFiles[0]).string() + " cannot be read");
   Reset();
 }
 
-FontAtlas::~FontAtlas() = default;
+FontAtlas::~FontAtlas() {
+  faces_.clear();  // before the library
+}
 
-const FontAtlas::Face& FontAtlas::FaceFor(Style style) const {
-  const auto& f = faces_[static_cast<std::size_t>(style)];
-  return f ? *f : *faces_[0];  // a missing style falls back to the regular face
+std::vector<int> FontAtlas::Stack(Style style) const {
+  std::vector<int> stack;
+  const int own = static_cast<int>(style);
+  stack.push_back(faces_[static_cast<std::size_t>(own)] ? own : 0);  // a missing style falls back to regular
+  for (int i = kStyles; i < static_cast<int>(faces_.size()); ++i)
+    if (faces_[static_cast<std::size_t>(i)]) stack.push_back(i);
+  return stack;
+}
+
+int FontAtlas::FaceHaving(const std::vector<int>& stack, std::uint32_t codePoint) const {
+  for (int f : stack)
+    if (FT_Get_Char_Index(faces_[static_cast<std::size_t>(f)]->ft, codePoint) != 0) return f;
+  return -1;
+}
+
+double FontAtlas::EmPixels(int pixelSize) const {
+  const FT_Face regular = faces_[0]->ft;
+  const double line = static_cast<double>(regular->ascender - regular->descender);
+  return std::clamp(pixelSize, 1, 256) * static_cast<double>(regular->units_per_EM) / line;
+}
+
+void FontAtlas::SetSize(Face& face, int pixelSize) const {
+  const double em = EmPixels(pixelSize);
+  if (face.sizedAt == em) return;
+  FT_Set_Char_Size(face.ft, 0, static_cast<FT_F26Dot6>(std::lround(em * 64.0)), 72, 72);
+  hb_ft_font_changed(face.hb);
+  face.sizedAt = em;
+}
+
+std::vector<FontAtlas::Shaped> FontAtlas::Shape(const std::vector<std::uint32_t>& text, int pixelSize, Style style) {
+  auto key = std::make_tuple(text, pixelSize, style);
+  if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
+  if (shaped_.size() >= 2048) shaped_.clear();  // texts that change every frame (timers) come and go
+  std::vector<Shaped> out;
+  const std::vector<int> stack = Stack(style);
+  // Stretches of one face: a character no face has, and the marks and joiners that follow a
+  // character, stay in the stretch before them.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    int face = FaceHaving(stack, text[start]);
+    const bool missing = face < 0;
+    if (missing) face = stack.front();
+    std::size_t end = start + 1;
+    while (end < text.size()) {
+      const hb_unicode_general_category_t c = hb_unicode_general_category(hb_unicode_funcs_get_default(), text[end]);
+      const bool mark = c == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+                        c == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
+                        c == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
+      const int next = FaceHaving(stack, text[end]);
+      if (!mark && next != face && !(missing && next < 0)) break;
+      ++end;
+    }
+    Face& f = *faces_[static_cast<std::size_t>(face)];
+    SetSize(f, pixelSize);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_codepoints(buffer, text.data() + start, static_cast<int>(end - start), 0,
+                             static_cast<int>(end - start));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(f.hb, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      Shaped s;
+      s.face = face;
+      s.index = info[i].codepoint;
+      s.codePoint = text[start + info[i].cluster];
+      s.missing = missing || s.index == 0;
+      s.advance = static_cast<float>(pos[i].x_advance) / 64.0f;
+      s.offset = {static_cast<float>(pos[i].x_offset) / 64.0f, static_cast<float>(pos[i].y_offset) / 64.0f};
+      if (s.missing) s.advance = static_cast<float>(pixelSize) * 0.6f;
+      out.push_back(s);
+    }
+    hb_buffer_destroy(buffer);
+    start = end;
+  }
+  return shaped_[std::move(key)] = out;
 }
 
 void FontAtlas::Reset() {
@@ -82,56 +174,45 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
   return true;
 }
 
-const FontAtlas::Glyph& FontAtlas::Get(std::uint32_t codePoint, int pixelSize, Style style) {
+const FontAtlas::Glyph& FontAtlas::Get(int face, std::uint32_t index, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 256);
-  const auto key = std::make_tuple(static_cast<int>(style), codePoint, pixelSize);
+  const auto key = std::make_tuple(face, index, pixelSize);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
-  const Face& face = FaceFor(style);
-  const float scale = stbtt_ScaleForPixelHeight(&face.info, static_cast<float>(pixelSize));
   Glyph g;
-  const int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(codePoint));
-  int advance = 0, bearing = 0;
-  if (index != 0) {
-    g.present = true;
-    stbtt_GetGlyphHMetrics(&face.info, index, &advance, &bearing);
-    g.advance = static_cast<float>(advance) * scale;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&face.info, index, scale, scale, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0) {
-      int px = 0, py = 0;
-      if (!Place(w, h, px, py)) {
-        Reset();
-        if (!Place(w, h, px, py)) return glyphs_[key] = g;
-      }
-      std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      stbtt_MakeGlyphBitmap(&face.info, bitmap.data(), w, h, w, scale, scale, index);
-      texture_.Update(px, py, w, h, bitmap.data());  // rows top-down: texture row py is the glyph's top
-      g.uvMin = {static_cast<float>(px) / kSize, static_cast<float>(py) / kSize};
-      g.uvMax = {static_cast<float>(px + w) / kSize, static_cast<float>(py + h) / kSize};
-      g.size = {static_cast<float>(w), static_cast<float>(h)};
-      g.offset = {static_cast<float>(x0), static_cast<float>(-y1)};
-    }
-  } else {
-    g.advance = static_cast<float>(pixelSize) * 0.6f;
+  if (face < 0 || face >= static_cast<int>(faces_.size()) || !faces_[static_cast<std::size_t>(face)] || index == 0)
+    return glyphs_[key] = g;
+  Face& f = *faces_[static_cast<std::size_t>(face)];
+  SetSize(f, pixelSize);
+  if (FT_Load_Glyph(f.ft, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 ||
+      FT_Render_Glyph(f.ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    return glyphs_[key] = g;
+  const FT_Bitmap& bitmap = f.ft->glyph->bitmap;
+  const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+  if (w <= 0 || h <= 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyphs_[key] = g;
+  int px = 0, py = 0;
+  if (!Place(w, h, px, py)) {
+    Reset();
+    if (!Place(w, h, px, py)) return glyphs_[key] = g;
   }
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, w, rows.begin() + y * w);
+  texture_.Update(px, py, w, h, rows.data());  // rows top-down: texture row py is the glyph's top
+  g.present = true;
+  g.uvMin = {static_cast<float>(px) / kSize, static_cast<float>(py) / kSize};
+  g.uvMax = {static_cast<float>(px + w) / kSize, static_cast<float>(py + h) / kSize};
+  g.size = {static_cast<float>(w), static_cast<float>(h)};
+  g.offset = {static_cast<float>(f.ft->glyph->bitmap_left), static_cast<float>(f.ft->glyph->bitmap_top - h)};
   return glyphs_[key] = g;
 }
 
 FontAtlas::Metrics FontAtlas::LineMetrics(int pixelSize) const {
-  const Face& face = *faces_[0];
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &gap);
-  const float scale = stbtt_ScaleForPixelHeight(&face.info, static_cast<float>(std::max(1, pixelSize)));
-  return {static_cast<float>(ascent) * scale, static_cast<float>(-descent) * scale, static_cast<float>(gap) * scale};
-}
-
-float FontAtlas::Kerning(std::uint32_t left, std::uint32_t right, int pixelSize, Style style) const {
-  const Face& face = FaceFor(style);
-  const float scale = stbtt_ScaleForPixelHeight(&face.info, static_cast<float>(std::max(1, pixelSize)));
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(left), static_cast<int>(right))) *
-         scale;
+  const FT_Face regular = faces_[0]->ft;
+  const double scale = EmPixels(std::max(1, pixelSize)) / regular->units_per_EM;
+  const double gap = regular->height - (regular->ascender - regular->descender);
+  return {static_cast<float>(regular->ascender * scale), static_cast<float>(-regular->descender * scale),
+          static_cast<float>(std::max(0.0, gap) * scale)};
 }
 
 }  // namespace redline

@@ -1,6 +1,7 @@
 #include "render/gl/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "core/Errors.h"
 #include "core/LogSink.h"
@@ -8,6 +9,20 @@
 namespace redline {
 
 namespace {
+
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines to stderr when it finds no card, before SDL falls back to the
+// dummy driver; our one line says the same. SDL loads libasound itself, so its error printer
+// is swapped here, in the copy SDL will get, and the library stays loaded for the process.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&Silent);
+}
+
 unsigned OpenDevice(SDL_AudioSpec& want) {
   SDL_AudioSpec got;
   return SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
@@ -22,6 +37,7 @@ SdlAudioOutput::SdlAudioOutput(LogSink& log) {
   want.samples = 1024;
   want.callback = &SdlAudioOutput::Callback;
   want.userdata = this;
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw PlatformError(std::string("no audio: ") + SDL_GetError());
   device_ = OpenDevice(want);
   if (device_ == 0) {

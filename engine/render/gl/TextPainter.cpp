@@ -35,11 +35,22 @@ std::vector<TextPainter::Item> TextPainter::Items(const std::vector<TextRun>& ru
   std::vector<Item> items;
   for (const TextRun& run : runs) {
     const auto style = static_cast<FontAtlas::Style>((run.bold ? 1 : 0) + (run.italic ? 2 : 0));
+    std::vector<std::uint32_t> line;
+    auto shapeLine = [&] {
+      for (const FontAtlas::Shaped& g : font_.Shape(line, pixelSize, style))
+        items.push_back({g.codePoint, g, run.color, g.advance});
+      line.clear();
+    };
     for (std::uint32_t cp : DecodeUtf8(run.text)) {
-      if (cp == 0xFE0F || cp == 0x200D) continue;  // emoji presentation selectors draw nothing
-      const float advance = cp == '\n' ? 0.0f : font_.Get(cp, pixelSize, style).advance;
-      items.push_back({cp, style, run.color, advance});
+      if (cp == 0xFE0F || cp == 0x200D) continue;  // the emoji face has one presentation and no joined forms
+      if (cp != '\n') {
+        line.push_back(cp);
+        continue;
+      }
+      shapeLine();
+      items.push_back({'\n', {}, run.color, 0.0f});
     }
+    shapeLine();
   }
   return items;
 }
@@ -109,8 +120,7 @@ void TextPainter::Draw(UiBatch& batch, const std::vector<TextRun>& runs, int pix
       Color c = it.color;
       c.a *= alpha;
       if (font_.Generation() != generation) return;  // the atlas started over mid-text; next frame redraws
-      const FontAtlas::Glyph& g = font_.Get(it.codePoint, pixelSize, it.style);
-      if (!g.present) {
+      if (it.glyph.missing) {
         // Placeholder: a hollow box the height of a capital.
         const float w = it.advance * 0.8f, h = m.ascent * 0.75f, t = std::max(1.0f, pixelSize / 14.0f);
         const float x = pen + it.advance * 0.1f, y = baseline;
@@ -118,8 +128,8 @@ void TextPainter::Draw(UiBatch& batch, const std::vector<TextRun>& runs, int pix
         quad(x, y + h - t, x + w, y + h, solid, c);
         quad(x, y, x + t, y + h, solid, c);
         quad(x + w - t, y, x + w, y + h, solid, c);
-      } else if (g.size.x > 0.0f) {
-        const float x0 = pen + g.offset.x, y0 = baseline + g.offset.y;
+      } else if (const FontAtlas::Glyph& g = font_.Get(it.glyph.face, it.glyph.index, pixelSize); g.present) {
+        const float x0 = pen + it.glyph.offset.x + g.offset.x, y0 = baseline + it.glyph.offset.y + g.offset.y;
         const float x1 = x0 + g.size.x, y1 = y0 + g.size.y;
         // uv order: bottom left, top left, top right, bottom right; atlas rows run top-down.
         const std::array<Vector2, 4> uv = {Vector2{g.uvMin.x, g.uvMax.y}, g.uvMin, Vector2{g.uvMax.x, g.uvMin.y},
@@ -127,7 +137,6 @@ void TextPainter::Draw(UiBatch& batch, const std::vector<TextRun>& runs, int pix
         quad(x0, y0, x1, y1, uv, c);
       }
       pen += it.advance;
-      if (i + 1 < b) pen += font_.Kerning(it.codePoint, items[i + 1].codePoint, pixelSize, it.style);
     }
     baseline -= lineHeight;
   }

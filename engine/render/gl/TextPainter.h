@@ -14,7 +14,8 @@ namespace redline {
 
 // Lays out styled text in a box and adds its glyph quads to a UI batch: lines wrap at word
 // gaps to the box's width and at '\n', each line is centred, the block is centred in the box.
-// A code point the font lacks shows as a hollow box.
+// Each run is shaped by the font stack (ligatures, marks, kerning, fallback faces); a
+// character no face has shows as a hollow box.
 class TextPainter {
  public:
   explicit TextPainter(FontAtlas& font) : font_(font) {}
@@ -37,8 +38,8 @@ class TextPainter {
 
  private:
   struct Item {
-    std::uint32_t codePoint;
-    FontAtlas::Style style;
+    std::uint32_t codePoint;  // the first character of the glyph's cluster; '\n' for a break
+    FontAtlas::Shaped glyph;
     Color color;
     float advance;
   };

@@ -1,7 +1,10 @@
 #include "arena/HealthUIManager.h"
 
+#include <algorithm>
+
 #include "core/Device.h"
 #include "core/SceneObject.h"
+#include "core/Time.h"
 #include "core/math/SaturatingArithmetic.h"
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/CompositeFormat.h"
@@ -44,11 +47,29 @@ void HealthUIManager::ShowResult(bool isWinner) {
     prefs.SetInt("Wins", MathUtil::SaturatingAdd(prefs.GetInt("Wins", 0), 1));
     prefs.Save();
   }
-  if (NetworkSystem::Of(GetDevice()).Client().IsMaster()) StartRoutine(ReturnRoomToMenu());
+  resultTime_ = Time::SinceStart();
+  ReturnIfMaster();
 }
 
-Routine HealthUIManager::ReturnRoomToMenu() {
-  co_await WaitSeconds{3.0f};
+void HealthUIManager::OnPlayerLeft(const PlayerInfo&) {
+  const CurrentRoom* room = NetworkSystem::Of(GetDevice()).Client().Room();
+  if (!hasResult_ && room && room->PlayerCount() == 1) {
+    ShowResult(true);
+    return;
+  }
+  ReturnIfMaster();
+}
+
+void HealthUIManager::OnMasterChanged(const PlayerInfo&) { ReturnIfMaster(); }
+
+void HealthUIManager::ReturnIfMaster() {
+  if (!hasResult_ || returning_ || !NetworkSystem::Of(GetDevice()).Client().IsMaster()) return;
+  returning_ = true;
+  StartRoutine(ReturnRoomToMenu(std::max(0.0f, kReturnDelay - (Time::SinceStart() - resultTime_))));
+}
+
+Routine HealthUIManager::ReturnRoomToMenu(float seconds) {
+  co_await WaitSeconds{seconds};
   NetworkSystem::Of(GetDevice()).LoadSceneForRoom("MainMenu");
 }
 

@@ -3,7 +3,10 @@
 #include "core/Device.h"
 #include "core/LogSink.h"
 #include "core/Random.h"
+#include "core/Objects.h"
 #include "core/Transform.h"
+#include "multiplayer/PlayerSlot.h"
+#include "police/MenuReturn.h"
 #include "net/views/NetworkSystem.h"
 #include "net/views/NetworkView.h"
 
@@ -21,7 +24,10 @@ void CarGameManager::SetRacerActorNumber(int actor) { Device::Current().Slot<Rac
 void CarGameManager::OnFirstFrame() {
   RoomClient& client = NetworkSystem::Of(GetDevice()).Client();
   if (!client.IsConnectedAndReady()) return;
-  if (client.IsMaster() && RacerActorNumber() == -1) {
+  // Each chase draws afresh: a racer kept from an earlier chase may not be in this room at all.
+  // Until the master's buffered "SetRacer" arrives this device knows no racer.
+  SetRacerActorNumber(-1);
+  if (client.IsMaster()) {
     if (const CurrentRoom* room = client.Room(); room && room->PlayerCount() > 0) {
       const auto& players = room->Players();
       const int racer = players[static_cast<size_t>(Random::Range(0, static_cast<int>(players.size())))].actor;
@@ -42,11 +48,23 @@ void CarGameManager::SetRacer(int32_t actor, const NetworkMessageInfo& info) {
 SceneObject* CarGameManager::PoliceSpawnFor(int actor) const {
   const int count = static_cast<int>(policeSpawns.size());
   if (count == 0) return nullptr;
-  return policeSpawns[static_cast<size_t>(((actor % count) + count) % count)].Get();
+  // The place among the room's police, so no two police cars share a point.
+  const CurrentRoom* room = NetworkSystem::Of(GetDevice()).Client().Room();
+  const int racer = RacerActorNumber();
+  const int slot = room ? PlayerSlot::Of(*room, actor, [racer](int32_t a) { return a != racer; }) : actor;
+  return policeSpawns[static_cast<size_t>(((slot % count) + count) % count)].Get();
 }
 
 void CarGameManager::SpawnPlayerCar() {
   NetworkSystem& net = NetworkSystem::Of(GetDevice());
+  if (spawnedCar_) return;
+  // The master's "SetRacer" may come later than the half second on a slow link; a device that
+  // picked its role without it would make a second racer or none.
+  if (RacerActorNumber() == -1 && racerWaits_ < kMaxRacerWaits) {
+    ++racerWaits_;
+    Invoke("SpawnPlayerCar", kRacerWait);
+    return;
+  }
   const int actor = net.Client().LocalPlayer().actor;
   const bool racer = actor == RacerActorNumber();
   const TemplateRef& prefab = racer ? racerCarPrefab : policeCarPrefab;
@@ -73,6 +91,26 @@ void CarGameManager::ShowRolePanel(std::string role) {
 
 void CarGameManager::HideRolePanel() {
   if (SceneObject* panel = rolePanel.Get()) panel->SetActive(false);
+}
+
+void CarGameManager::OnPlayerLeft(const PlayerInfo&) {
+  // Players who cannot finish the chase end it: police without a racer return to the menu, and
+  // a racer without police has escaped them.
+  const CurrentRoom* room = NetworkSystem::Of(GetDevice()).Client().Room();
+  SceneObject* car = spawnedCar_.Get();
+  if (ended_ || !room || !car) return;
+  const int racer = RacerActorNumber();
+  bool racerIn = false;
+  bool policeIn = false;
+  for (const PlayerInfo& player : room->Players()) (player.actor == racer ? racerIn : policeIn) = true;
+  if (racerIn && policeIn) return;
+  ended_ = true;
+  if (!racerIn) {
+    Log::Info("[CarGameManager] The racer left the chase.");
+  } else if (NetworkView* view = car->GetComponent<NetworkView>(); view && view->IsMine() && racer == room->LocalActor()) {
+    view->Call("DeclareWinner", RemoteTarget::All, std::string("Racer"));
+  }
+  Objects::Create("MenuReturn").AddComponent<MenuReturn>().Begin(walkoverReturnTime);
 }
 
 void CarGameManager::OnRoomLeft() {

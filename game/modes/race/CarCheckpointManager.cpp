@@ -16,6 +16,7 @@ void CarCheckpointManager::OnFirstFrame() {
 void CarCheckpointManager::UpdateCheckpoint(Vector3 newCheckpointPosition) {
   lastCheckpoint_ = newCheckpointPosition;
   lastRotation_ = Quaternion::Identity();
+  passed_ = true;
   const Culture& invariant = Culture::Invariant();
   auto coordinate = [&](float v) { return NumberFormat::Fixed(v, 2, invariant); };
   Log::Info("Checkpoint Updated to: (" + coordinate(lastCheckpoint_.x) + ", " + coordinate(lastCheckpoint_.y) + ", " +

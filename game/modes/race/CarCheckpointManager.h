@@ -19,12 +19,15 @@ class CarCheckpointManager : public Component {
 
   Vector3 LastCheckpoint() const { return lastCheckpoint_; }
   Quaternion LastRotation() const { return lastRotation_; }
+  // Whether the car has passed a checkpoint since its first frame.
+  bool PassedCheckpoint() const { return passed_; }
 
   void OnFirstFrame() override;
 
  private:
   Vector3 lastCheckpoint_;
   Quaternion lastRotation_ = Quaternion::Identity();
+  bool passed_ = false;
 };
 
 }  // namespace redline

@@ -7,6 +7,7 @@
 #include "core/Time.h"
 #include "net/views/NetworkView.h"
 #include "physics/Collider.h"
+#include "race/CarCheckpointManager.h"
 #include "race/CarPose.h"
 #include "race/CarRespawnSync.h"
 
@@ -36,10 +37,18 @@ void RespawnZone::OnTriggerEnter(Collider& other) {
   lastRespawnAt_[view->ViewId()] = now;
   if (!view->IsMine()) return;
 
-  SceneObject* point = ChoosePoint(car.GetTransform().Position());
-  if (!point) return;
-  const Vector3 position = point->GetTransform().Position();
-  const Quaternion rotation = point->GetTransform().Rotation();
+  Vector3 position;
+  Quaternion rotation;
+  const CarCheckpointManager* checkpoint = useCheckpoint ? car.GetComponent<CarCheckpointManager>() : nullptr;
+  if (checkpoint && checkpoint->PassedCheckpoint()) {
+    position = checkpoint->LastCheckpoint();
+    rotation = checkpoint->LastRotation();
+  } else {
+    SceneObject* point = ChoosePoint(car.GetTransform().Position());
+    if (!point) return;
+    position = point->GetTransform().Position();
+    rotation = point->GetTransform().Rotation();
+  }
   if (CarRespawnSync* sync = car.GetComponent<CarRespawnSync>()) {
     sync->RespawnForAll(position, rotation, false);
     return;

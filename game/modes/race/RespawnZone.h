@@ -22,7 +22,9 @@ class Collider;
 // (without one, the owner moves it alone, with a warning).
 //
 // The point: a random entry of respawnPoints when useRandomPoint is set, else respawnPoint,
-// else the entry of respawnPoints nearest to the car (the earlier of equally near ones).
+// else the entry of respawnPoints nearest to the car (the earlier of equally near ones). With
+// useCheckpoint set, a car that has passed a checkpoint goes back to its CarCheckpointManager's
+// pose instead, so a fall late in the race does not cost the whole lap.
 class RespawnZone : public Component {
   REDLINE_COMPONENT(RespawnZone)
  public:
@@ -35,7 +37,8 @@ class RespawnZone : public Component {
         .Field("carLayers", &RespawnZone::carLayers)
         .Field("allowedCarPrefabs", &RespawnZone::allowedCarPrefabs)
         .Field("zeroVelocity", &RespawnZone::zeroVelocity)
-        .Field("cooldownPerCar", &RespawnZone::cooldownPerCar);
+        .Field("cooldownPerCar", &RespawnZone::cooldownPerCar)
+        .Field("useCheckpoint", &RespawnZone::useCheckpoint);
   }
 
   Ref<SceneObject> respawnPoint;
@@ -47,6 +50,7 @@ class RespawnZone : public Component {
   std::vector<TemplateRef> allowedCarPrefabs;
   bool zeroVelocity = true;      // for cars moved without CarRespawnSync
   float cooldownPerCar = 0.5f;   // s of game time
+  bool useCheckpoint = false;    // a car past a checkpoint returns to it
 
   const std::vector<std::string>& AllowedPrefabNames() const { return allowed_.Names(); }
 

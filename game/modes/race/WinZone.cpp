@@ -16,10 +16,17 @@ void WinZone::OnCreated() { allowed_ = AllowedCars(allowedCarPrefabs); }
 
 float WinZone::SharedTime() { return static_cast<float>(NetworkSystem::Of(GetDevice()).Client().NetworkTime()); }
 
-bool WinZone::LocalPlayerFinished() const {
-  const ValueMap& properties = NetworkSystem::Of(GetDevice()).Client().LocalPlayer().properties;
+bool WinZone::IsFinished(const ValueMap& properties) {
   auto found = properties.find(FinishedProperty);
   return found != properties.end() && found->second.GetType() == Value::Type::Bool && found->second.AsBool();
+}
+
+bool WinZone::LocalPlayerFinished() const {
+  return IsFinished(NetworkSystem::Of(GetDevice()).Client().LocalPlayer().properties);
+}
+
+void WinZone::OnPlayerPropertiesChanged(const PlayerInfo&, const ValueMap& changed) {
+  if (IsFinished(changed)) someoneFinished_ = true;
 }
 
 void WinZone::OnFirstFrame() {
@@ -66,7 +73,9 @@ void WinZone::OnTriggerEnter(Collider& other) {
   if (Label* label = winText.Get()) label->SetText("You Won!");
   Invoke("LeaveAndLoadMenu", 2.0f);
 
-  if (!client.IsMaster()) return;
+  const bool firstFinish = !someoneFinished_;
+  someoneFinished_ = true;
+  if (!firstFinish || !client.IsMaster()) return;
   ClockSlot& clock = Clock();
   const float now = SharedTime();
   clock.timerEndTime = now + 2.0f * (clock.timerEndTime - now);

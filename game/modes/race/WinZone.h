@@ -22,8 +22,9 @@ class Collider;
 // the end of the race on the shared network clock (startTime ahead) and sends "StartTimerRPC"
 // through the zone's scene view; every device counts down "Time Left: mm:ss" from that end.
 // The local player's own car entering the zone finishes: "Finished" goes into its player
-// properties, the win panel shows, and 2 s later it leaves the room; a finish by the master
-// doubles the time left for everyone. At time-up every player who has not finished leaves.
+// properties, the win panel shows, and 2 s later it leaves the room; the race's first finish,
+// when it is the master's, doubles the time left for everyone. Later finishes leave the clock
+// alone, also those of a player who became master after the first finisher left. At time-up every player who has not finished leaves.
 // Whenever this client leaves the room, it loads mainMenuScene.
 //
 // The clock belongs to the device, not to one zone, and lives across scenes and rooms; only
@@ -70,6 +71,7 @@ class WinZone : public RoomCallbacksComponent, public RemoteCalls<WinZone> {
   void OnFrame() override;
   void OnTriggerEnter(Collider& other) override;
   void OnRoomLeft() override;
+  void OnPlayerPropertiesChanged(const PlayerInfo& player, const ValueMap& changed) override;
 
  private:
   void StartTimerRPC(float endTime, const NetworkMessageInfo& info);
@@ -79,7 +81,10 @@ class WinZone : public RoomCallbacksComponent, public RemoteCalls<WinZone> {
   bool LocalPlayerFinished() const;
   float SharedTime();
 
+  static bool IsFinished(const ValueMap& properties);
+
   AllowedCars allowed_;
+  bool someoneFinished_ = false;  // this race has had a finish, as this device heard it
 };
 
 }  // namespace redline

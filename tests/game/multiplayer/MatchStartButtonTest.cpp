@@ -133,6 +133,30 @@ TEST_F(MatchWorld, TwoPlayersGoFromTheirClicksToTheLoadedScene) {
   EXPECT_EQ(room->Scene(), "RaceScene");
 }
 
+// A started match closes its room and a full one takes nobody: the click goes on to the
+// mode's next room, where the next players meet, and the room list counts them all.
+TEST_F(MatchWorld, WhileTheModesRoomIsClosedOrFullTheClickGoesToItsNextRoom) {
+  UseMenu({Mode("Race", "RaceScene", 2, 2, 1.0f)});
+  Device& a = Player("a");
+  Device& b = Player("b");
+  Click(a, 0);
+  ASSERT_TRUE(WaitInRoom(a, "Room_Race"));
+  Click(b, 0);
+  ASSERT_TRUE(WaitInRoom(b, "Room_Race"));
+  ASSERT_TRUE(WaitScene({&a, &b}, "RaceScene", 200));  // closed now
+
+  Device& c = Player("c");
+  Device& d = Player("d");
+  Device& e = Player("e");
+  Click(c, 0);
+  ASSERT_TRUE(WaitInRoom(c, "Room_Race_2"));
+  EXPECT_EQ(Status(c), "Joined Race. Players: 1/2");
+  Click(d, 0);
+  ASSERT_TRUE(WaitInRoom(d, "Room_Race_2"));
+  Click(e, 0);  // Room_Race is closed and Room_Race_2 full (or closed once its match starts)
+  ASSERT_TRUE(WaitInRoom(e, "Room_Race_3"));
+}
+
 TEST_F(MatchWorld, ThreeRequiredWaitForTheThirdAndTheMaximumIsOneByte) {
   UseMenu({Mode("Trio", "ArenaScene", 3, 300, 1.0f)});
   Device& a = Player("a");
@@ -262,6 +286,86 @@ TEST_F(MatchWorld, AMasterWhoMovesOnDuringThePreviewLoadsNothing) {
   EXPECT_EQ(a.Scenes().ActiveSceneName(), "MatchMenu");
   EXPECT_EQ(b.Scenes().ActiveSceneName(), "MatchMenu");
   EXPECT_TRUE(InRoom(a, "Room_Race"));
+}
+
+// ---- the cancel, a join with no answer, a lost connection ----
+
+TEST_F(MatchWorld, TheCancelLeavesTheRoomOrTheJoinOnItsWayAndTheMenuIsReadyAgain) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  Click(a, 0);
+  ASSERT_TRUE(WaitInRoom(a, "Room_Race"));
+  net.On(a, [&] { Match(a).CancelWaiting(); });
+  EXPECT_FALSE(StartingShown(a));
+  ASSERT_TRUE(net.RunUntil([&] { return Client(a).State() == ClientState::InLobby; }, 50));
+  EXPECT_EQ(Status(a), "Connected to server!");
+  EXPECT_EQ(net.FindRoom("Room_Race"), nullptr) << "the room went with its only player";
+
+  // Cancelled in the frame of the click: the room the join lands in is left at once.
+  Click(a, 0);
+  ASSERT_EQ(Client(a).State(), ClientState::Joining);
+  net.On(a, [&] { Match(a).CancelWaiting(); });
+  ASSERT_TRUE(net.RunUntil([&] { return Client(a).State() == ClientState::InLobby; }, 100));
+  EXPECT_EQ(net.FindRoom("Room_Race"), nullptr);
+  EXPECT_EQ(Match(a).SelectedMode(), nullptr);
+  EXPECT_FALSE(StartingShown(a));
+}
+
+TEST_F(MatchWorld, AJoinWithNoAnswerIsGivenUpAndSaidAndItsLateRoomLeft) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  net.SetPaused(a, true);
+  Click(a, 0);
+  const int frames = static_cast<int>(MatchStartButton::kJoinTimeoutSeconds / 0.02f);
+  net.Step(frames - 5);
+  EXPECT_EQ(Status(a), "Joining Race room...");
+  ASSERT_TRUE(net.RunUntil([&] { return Status(a) == "No answer from the server: could not join Race room."; }, 20));
+  EXPECT_FALSE(StartingShown(a));
+  net.SetPaused(a, false);
+  ASSERT_TRUE(net.RunUntil([&] { return Client(a).State() == ClientState::InLobby; }, 200));
+  EXPECT_EQ(net.FindRoom("Room_Race"), nullptr) << "the join that came late was left";
+}
+
+TEST_F(MatchWorld, AMenuReachedAlreadyConnectedSaysSoAndListsTheRoomsAgain) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  Device& b = Player("b");
+  Click(b, 0);
+  ASSERT_TRUE(WaitInRoom(b, "Room_Race"));
+  net.Devices().LoadScene(a, "MatchMenu");  // a comes back to the menu still in the lobby
+  net.Step();
+  EXPECT_EQ(Status(a), "Connected to server!");
+  ASSERT_TRUE(net.RunUntil([&] { return LabelOf(a, "Count0").Text() == "Players: 1/10"; }, 50));
+}
+
+TEST_F(MatchWorld, AClickWhileTheLobbyIsBeingJoinedJoinsTheRoomOnceItIs) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10)});
+  Device& a = Player("a");
+  net.On(a, [&] { Client(a).JoinLobby(); });
+  ASSERT_EQ(Client(a).State(), ClientState::JoiningLobby);
+  Click(a, 0);
+  EXPECT_NE(Status(a), "Connecting to server...");
+  EXPECT_TRUE(WaitInRoom(a, "Room_Race"));
+}
+
+TEST_F(MatchWorld, ALostConnectionStopsTheCountdownAndTheStatusNoLongerSaysConnected) {
+  UseMenu({Mode("Race", "RaceScene", 2, 10, 5.0f)});
+  Device& a = Player("a");
+  Device& b = Player("b");
+  Click(a, 0);
+  ASSERT_TRUE(WaitInRoom(a, "Room_Race"));
+  Click(b, 0);
+  ASSERT_TRUE(net.RunUntil([&] { return Match(a).CountdownStarted() && Match(b).CountdownStarted(); }, 50));
+  net.Server().Shutdown();
+  ASSERT_TRUE(net.RunUntil([&] { return !Client(a).IsConnected() && !Client(b).IsConnected(); }, 50));
+  net.Step();
+  for (Device* d : {&a, &b}) {
+    EXPECT_EQ(Status(*d), "Ready to connect.");
+    EXPECT_FALSE(Match(*d).CountdownStarted());
+    EXPECT_FALSE(StartingShown(*d));
+  }
+  net.Step(6 * 50);
+  EXPECT_EQ(a.Scenes().ActiveSceneName(), "MatchMenu") << "no load without a room";
 }
 
 }  // namespace

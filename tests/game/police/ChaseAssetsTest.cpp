@@ -138,9 +138,16 @@ TEST_F(ShippedChase, APoliceCarDrivenIntoTheRacerHitsAndCatchesIt) {
   ASSERT_TRUE(net.RunUntil([&] { return racer.GetComponent<RacerCar>()->CurrentHits() > 0; }, 1000));
   EXPECT_GT(police.GetTransform().Position().z, startZ + 20.0f);
   EXPECT_TRUE(b.Logs().Contains(LogLevel::Info, "Racer hit count: 1"));
+  const RacerCar& hits = *racer.GetComponent<RacerCar>();
+  EXPECT_EQ(hits.hitCountText->Text().rfind("Racer hit count: ", 0), 0u) << "on the racer's own screen";
+  EXPECT_NE(hits.hitCountText->Object().GetComponentInParent<Camera>(), nullptr) << "under the owner's camera";
   net.Step(5);
+  const int32_t racerView = racer.GetComponent<NetworkView>()->ViewId();
   for (Device* d : {&a, &b}) {
     EXPECT_TRUE(d->Logs().Contains(LogLevel::Info, "Police wins!")) << d->Name();
+    const Label& result = *NetworkSystem::Of(*d).FindView(racerView)->Object().GetComponent<ChaseCar>()->winnerText;
+    EXPECT_TRUE(result.Object().ActiveInHierarchy()) << d->Name();
+    EXPECT_EQ(result.Text(), "Police wins!") << d->Name();
     EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name();
   }
 }

@@ -1,6 +1,8 @@
-// The police chase on two and three devices: the master's racer draw, each device's role car
-// at its role's point and its role panel, ten police hits and the return of every device to
-// the menu, the drawn racer kept across matches, and who may send which call.
+// The police chase on two to four devices: the master's racer draw for every chase, each
+// device's role car at its role's point and its role panel, ten police crashes (one a crash,
+// however often its contact starts) and the return of every device to the menu, the end of a
+// chase that a racer or the last police player left, and who may send which call.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -138,7 +140,7 @@ TEST_F(ChaseWorld, TheMasterDrawsTheRacerAndEachDeviceSpawnsAndShowsItsRole) {
   ExpectAt(OwnCar(b), kRacerSpawn, 0);
   ASSERT_FALSE(IsRacerCar(OwnCar(a)));
   EXPECT_EQ(OwnCar(a).Tag(), "PoliceCar");
-  ExpectAt(OwnCar(a), kPoliceSpawns[1], 20);  // actor 1 of three points
+  ExpectAt(OwnCar(a), kPoliceSpawns[0], 10);  // the first police player
   EXPECT_EQ(RoleText(b), "You are the Racer 🚗");
   EXPECT_EQ(RoleText(a), "You are the Police 🚓");
 
@@ -169,24 +171,40 @@ TEST_F(ChaseWorld, InARoomOfThreeExactlyOneIsTheRacerAndThePoliceTakePointsByAct
       ExpectAt(car, kRacerSpawn, 0);
     } else {
       EXPECT_FALSE(IsRacerCar(car));
-      ExpectAt(car, kPoliceSpawns[Actor(*d) % 3], 10.0f + 10.0f * static_cast<float>(Actor(*d) % 3));
+      // The police take the points by their place among the police, in actor order.
+      const int place = Actor(*d) - 1 - (Actor(*d) > racer ? 1 : 0);
+      ExpectAt(car, kPoliceSpawns[place], 10.0f + 10.0f * static_cast<float>(place));
     }
   }
   EXPECT_EQ(racers, 1);
 }
 
-TEST_F(ChaseWorld, ARacerLeftFromAnEarlierMatchIsKeptWithoutADraw) {
+TEST_F(ChaseWorld, FourPlayersStartOnFourDifferentPoints) {
+  std::vector<Device*> players;
+  for (const char* name : {"a", "b", "c", "d"}) players.push_back(&AddPlayer(name));
+  players[0]->GetRandom().InjectInt(2);  // c races; a, b and d are police
+  StartChase(players);
+  std::vector<Vector3> at;
+  for (Device* d : players) at.push_back(OwnCar(*d).GetTransform().Position());
+  for (size_t i = 0; i < at.size(); ++i)
+    for (size_t j = i + 1; j < at.size(); ++j)
+      EXPECT_GT(Vector3::Distance(at[i], at[j]), 5.0f) << players[i]->Name() << " and " << players[j]->Name();
+  ExpectAt(OwnCar(*players[3]), kPoliceSpawns[2], 30);
+}
+
+TEST_F(ChaseWorld, EveryChaseDrawsItsRacerAfreshWhateverAnEarlierOneLeft) {
   Device& a = AddPlayer("a");
   Device& b = AddPlayer("b");
-  On(a, [] { CarGameManager::SetRacerActorNumber(1); });
+  // Left from earlier chases: a racer who is not in this room, and this room's master.
+  On(a, [] { CarGameManager::SetRacerActorNumber(7); });
+  On(b, [] { CarGameManager::SetRacerActorNumber(1); });
   a.GetRandom().InjectInt(1);
   StartChase({&a, &b});
-  EXPECT_EQ(a.GetRandom().InjectedIntsLeft(), 1u);
-  EXPECT_EQ(Calls(a, "SetRacer"), 0);
-  EXPECT_TRUE(IsRacerCar(OwnCar(a)));
-  // b never heard of a racer: -1 is no actor, so it is police.
-  EXPECT_EQ(Racer(b), -1);
-  EXPECT_FALSE(IsRacerCar(OwnCar(b)));
+  EXPECT_EQ(a.GetRandom().InjectedIntsLeft(), 0u);
+  EXPECT_EQ(Calls(a, "SetRacer"), 1);
+  for (Device* d : {&a, &b}) EXPECT_EQ(Racer(*d), Actor(b)) << d->Name();
+  EXPECT_FALSE(IsRacerCar(OwnCar(a)));
+  EXPECT_TRUE(IsRacerCar(OwnCar(b)));
 }
 
 TEST_F(ChaseWorld, WithoutAConnectionNothingIsDrawnOrCreated) {
@@ -255,15 +273,20 @@ struct ThreeInAChase : ChaseWorld {
     return car && car->FindChild("DefeatPanel")->ActiveSelf();
   }
   // A collision of the racer with another collider, as the given device's physics saw it.
-  void Strike(Device& d, BoxCollider& by) {
+  void Strike(Device& d, BoxCollider& by, PhysicsWorld::Phase phase = PhysicsWorld::Phase::Enter) {
     On(d, [&] {
-      PhysicsWorld::Of(d).DeliverContact(PhysicsWorld::Phase::Enter, *CarOn(d, racerView)->GetComponent<BoxCollider>(),
-                                         by, {5, 0, 0});
+      PhysicsWorld::Of(d).DeliverContact(phase, *CarOn(d, racerView)->GetComponent<BoxCollider>(), by, {5, 0, 0});
     });
   }
+  BoxCollider& PoliceOn(Device& d, Device& owner) { return *CarOn(d, ViewOf(OwnCar(owner)))->GetComponent<BoxCollider>(); }
+  // Separate crashes: the police car touches the racer again after the hold has run out.
   void StrikeByPolice(int times) {
-    for (int i = 0; i < times; ++i) Strike(b, *CarOn(b, policeView)->GetComponent<BoxCollider>());
+    for (int i = 0; i < times; ++i) {
+      AfterTheHold();
+      Strike(b, *CarOn(b, policeView)->GetComponent<BoxCollider>());
+    }
   }
+  void AfterTheHold() { net.Step(static_cast<int>(std::ceil(1.05f / net.Devices().FrameTime()))); }
   BoxCollider& Tagged(Device& d, const std::string& tag) {
     return *On(d, [&] {
       SceneObject& o = Objects::Create(tag + "Thing");
@@ -295,7 +318,7 @@ TEST_F(ThreeInAChase, TenPoliceHitsDefeatTheRacerEverywhereAndFiveSecondsLaterAl
   EXPECT_EQ(Calls(b, "TriggerDefeat"), 1);
   net.Step(2);
   for (Device* d : {&a, &b, &c}) EXPECT_TRUE(DefeatShown(*d)) << d->Name();
-  StrikeByPolice(1);  // every further hit sends the defeat again
+  Strike(b, PoliceOn(b, c));  // every further hit sends the defeat again
   EXPECT_EQ(Calls(b, "TriggerDefeat"), 2);
 
   net.Step(240);  // 4.8 s
@@ -305,6 +328,55 @@ TEST_F(ThreeInAChase, TenPoliceHitsDefeatTheRacerEverywhereAndFiveSecondsLaterAl
   }
   net.Step(15);
   ExpectAllBackInTheMenu();
+}
+
+// A police copy is placed by its owner's pose every frame, so one crash starts its contact
+// with the racer again and again; a police car hits anew only after a second without touching.
+TEST_F(ThreeInAChase, OneCrashOfOnePoliceCarCountsOnceHoweverOftenItsContactStarts) {
+  const int holdFrames = static_cast<int>(std::ceil(1.0f / net.Devices().FrameTime()));
+  for (int i = 0; i < 8; ++i) {
+    Strike(b, PoliceOn(b, a));
+    net.Step(2);
+  }
+  EXPECT_EQ(RacerOn(b).CurrentHits(), 1);
+  // Touching on (contact stays and restarts) for three seconds is still the same crash.
+  for (int i = 0; i < 6; ++i) {
+    net.Step(holdFrames / 2);
+    Strike(b, PoliceOn(b, a), i % 2 ? PhysicsWorld::Phase::Stay : PhysicsWorld::Phase::Enter);
+  }
+  EXPECT_EQ(RacerOn(b).CurrentHits(), 1);
+  // Another police car's crash is its own, within the first one's hold too.
+  Strike(b, PoliceOn(b, c));
+  EXPECT_EQ(RacerOn(b).CurrentHits(), 2);
+  AfterTheHold();
+  Strike(b, PoliceOn(b, a));
+  EXPECT_EQ(RacerOn(b).CurrentHits(), 3);
+  EXPECT_TRUE(b.Logs().Contains(LogLevel::Info, "Racer hit count: 3"));
+  EXPECT_FALSE(b.Logs().Contains(LogLevel::Info, "Racer hit count: 4"));
+}
+
+// Players who cannot finish the chase are not left in it.
+TEST_F(ThreeInAChase, WhenTheRacerLeavesThePoliceReturnToTheMenu) {
+  On(b, [&] { Net(b).Client().LeaveRoom(); });
+  ASSERT_TRUE(net.RunUntil([&] { return Net(a).Client().Room()->PlayerCount() == 2; }, 60));
+  net.Step(static_cast<int>(4.5f / net.Devices().FrameTime()));
+  EXPECT_EQ(Scene(a), "Chase");
+  ASSERT_TRUE(net.RunUntil([&] { return Scene(a) == "MainMenu" && Scene(c) == "MainMenu"; }, 60));
+  for (Device* d : {&a, &c}) EXPECT_FALSE(Net(*d).Client().InRoom()) << d->Name();
+}
+
+TEST_F(ThreeInAChase, ARacerWhoseLastPoliceLeftWinsAndReturnsToTheMenu) {
+  On(a, [&] { Net(a).Client().LeaveRoom(); });
+  ASSERT_TRUE(net.RunUntil([&] { return Net(b).Client().Room()->PlayerCount() == 2; }, 60));
+  net.Step(30);
+  EXPECT_EQ(Calls(b, "DeclareWinner"), 0) << "one police player is still in";
+  EXPECT_EQ(Scene(b), "Chase");
+  On(c, [&] { Net(c).Client().LeaveRoom(); });
+  ASSERT_TRUE(net.RunUntil([&] { return Net(b).Client().Room()->PlayerCount() == 1; }, 60));
+  net.Step(2);
+  EXPECT_EQ(Calls(b, "DeclareWinner"), 1);
+  ASSERT_TRUE(net.RunUntil([&] { return Scene(b) == "MainMenu"; }, static_cast<int>(5.5f / net.Devices().FrameTime())));
+  EXPECT_FALSE(Net(b).Client().InRoom());
 }
 
 TEST_F(ThreeInAChase, EveryDeviceReturnsEvenWhenTheRacersDeviceLeavesBeforeTheirWaitIsOver) {

@@ -1,6 +1,6 @@
 // The shipped race scene with the shipped cars, under real physics: it loads without an error,
-// the clock runs, and a car that falls off the track, crosses a teleport pad or reaches the
-// finish is handled on both devices.
+// the clock runs, and a car that falls off the track (before and after the checkpoint), takes
+// the shortcut or the trap, or reaches the finish is handled on both devices.
 #include "core/LogSink.h"
 #include "core/prefs/LocalPreferences.h"
 #include "harness/NetHarness.h"
@@ -55,12 +55,7 @@ struct ShippedRace : ::testing::Test {
     return label ? label->Text() : "(no label " + std::string(object) + ")";
   }
   // The device's error lines, for a failure message.
-  static std::string Errors(Device& d) {
-    std::string out;
-    for (const LogEntry& e : d.Logs().Entries())
-      if (e.level == LogLevel::Error) out += e.text + "\n";
-    return out;
-  }
+  static std::string Errors(Device& d) { return Harness::ErrorLines(d); }
   // The owner puts its car at rest somewhere on (or off) the track.
   void Place(Device& d, SceneObject& car, const Vector3& at) {
     On(d, [&] {
@@ -94,18 +89,27 @@ TEST_F(ShippedRace, FallsTeleportsAndTheFinishOnTheShippedTrack) {
     EXPECT_EQ(d->Scenes().ActiveSceneName(), "Race") << d->Name();
     EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
     EXPECT_TRUE(On(*d, [] { return WinZone::Clock().timerStarted; })) << d->Name();
-    EXPECT_EQ(Text(*d, "TimerText").rfind("Time Left: 04:5", 0), 0u) << Text(*d, "TimerText");
+    EXPECT_EQ(Text(*d, "TimerText").rfind("Time Left: 01:5", 0), 0u) << Text(*d, "TimerText");
   }
 
-  // Off the side of the track: the fall ends on the grid.
-  Place(b, *OwnCar(b), {20, 1, 60});
-  EXPECT_TRUE(BothNear(car, {0, 0.5f, -20}, 1.5f, 250));
+  // Off the side of the first straight: the fall ends on the grid.
+  Place(b, *OwnCar(b), {25, 1, 40});
+  EXPECT_TRUE(BothNear(car, {0, 1.4f, -20}, 1.5f, 250));
 
-  // Onto pad A: ahead past pad B.
-  Place(b, *OwnCar(b), {-8, 0.2f, 40});
-  EXPECT_TRUE(BothNear(car, {-8, 0.5f, 128}, 1.5f, 30));
+  // The trap in the left bay goes back behind the grid; the shortcut in the right bay goes on
+  // to the home straight.
+  Place(b, *OwnCar(b), {-21, 0.2f, 110});
+  EXPECT_TRUE(BothNear(car, {0, 1.4f, -30}, 1.5f, 30));
+  Place(b, *OwnCar(b), {21, 0.2f, 75});
+  EXPECT_TRUE(BothNear(car, {150, 1.4f, 165}, 1.5f, 30));
 
-  Place(b, *OwnCar(b), {0, 0.2f, 180});
+  // Past the checkpoint a fall ends at the checkpoint, not on the grid.
+  Place(b, *OwnCar(b), {150, 0.2f, 180});
+  net.Step(5);
+  Place(b, *OwnCar(b), {170, 1, 230});
+  EXPECT_TRUE(BothNear(car, {150, 2, 180}, 2.0f, 250));
+
+  Place(b, *OwnCar(b), {150, 0.2f, 290});
   ASSERT_TRUE(net.RunUntil([&] { return Text(b, "WinText") == "You Won!"; }, 10));
   EXPECT_TRUE(Harness::FindObject(b, "WinPanel")->ActiveSelf());
   for (Device* d : {&a, &b}) EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);

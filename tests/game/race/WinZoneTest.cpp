@@ -58,7 +58,7 @@ TEST_F(TwoRacers, AFinisherWinsLeavesTwoSecondsLaterAndLeavesTheClockAlone) {
   EXPECT_TRUE(InRoom(a));
 }
 
-TEST_F(TwoRacers, EachFinishOfTheMasterDoublesTheTimeLeftForEveryone) {
+TEST_F(TwoRacers, TheMastersFinishDoublesTheTimeLeftForEveryoneOncePerRace) {
   Race();
   const int32_t car = SpawnCar(a, {&a, &b});
   const float before = Left(a);
@@ -69,14 +69,27 @@ TEST_F(TwoRacers, EachFinishOfTheMasterDoublesTheTimeLeftForEveryone) {
   EXPECT_EQ(Clock(b).timerEndTime, Clock(a).timerEndTime);
   EXPECT_NEAR(Left(b), Left(a), 0.05f);
 
-  // Another collider of the same car, another entry: the finish repeats.
-  const float second = Left(a);
+  // Another collider of the same car, another entry: the finish repeats, the doubling does not.
+  const float end = Clock(a).timerEndTime;
   Enter(a, "Finish", car);
-  EXPECT_NEAR(Left(a), 2 * second, 0.01f);
-  net.Step(3);
-  EXPECT_EQ(Clock(b).timerEndTime, Clock(a).timerEndTime);
+  EXPECT_EQ(Clock(a).timerEndTime, end);
   ASSERT_TRUE(net.RunUntil([&] { return Scene(a) == "MainMenu"; }, 120));
   EXPECT_TRUE(InRoom(b));
+}
+
+// Only the race's first finish doubles: a master who finishes after another player (also one
+// who became master when the first finisher left) leaves the clock alone.
+TEST_F(TwoRacers, AMasterWhoFinishesAfterAnotherPlayerLeavesTheClockAlone) {
+  Race();
+  const int32_t carA = SpawnCar(a, {&a, &b});
+  const int32_t carB = SpawnCar(b, {&a, &b}, {5, 0, 0});
+  const float end = Clock(a).timerEndTime;
+  Enter(b, "Finish", carB);
+  net.Step(3);
+  EXPECT_EQ(Clock(a).timerEndTime, end);
+  Enter(a, "Finish", carA);
+  net.Step(3);
+  for (Device* d : {&a, &b}) EXPECT_EQ(Clock(*d).timerEndTime, end) << d->Name();
 }
 
 TEST_F(TwoRacers, TimeUpSendsAwayOnlyThePlayersWhoHaveNotFinished) {

@@ -31,6 +31,7 @@ TEST_F(GarageScene, BrowseBuySelectAndFindTheCarOnThePodiumNextTime) {
   Prefs().SetInt("IsFirstTime", 1);
   Enter();
   EXPECT_EQ(Screen(), (std::vector<std::string>{"Sedan", "Unlocked", "Coins: 1000"}));
+  EXPECT_EQ(Text("Detail"), "Selected");
   EXPECT_EQ(OnStand(), "SedanShowroom(Copy)");
   EXPECT_EQ(OnPodium(), "SedanShowroom(Copy)");
 
@@ -39,12 +40,17 @@ TEST_F(GarageScene, BrowseBuySelectAndFindTheCarOnThePodiumNextTime) {
   EXPECT_EQ(OnStand(), "CoupeShowroom(Copy)");
   ASSERT_TRUE(Click("Buy"));
   EXPECT_EQ(Screen(), (std::vector<std::string>{"Coupe", "Unlocked", "Coins: 500"}));
+  EXPECT_EQ(Text("Detail"), "");
   ASSERT_TRUE(Click("Select"));
   EXPECT_EQ(Prefs().GetString("SelectedCar"), "Coupe");
+  EXPECT_EQ(Text("Detail"), "Selected");
 
   ASSERT_TRUE(Click("Next"));  // the Roadster is out of reach: ads are offered
   EXPECT_EQ(Screen(), (std::vector<std::string>{"Roadster", "Not enough coins! Watch 2 ads to unlock", "Coins: 500"}));
+  EXPECT_EQ(Text("Detail"), "Price: 1500") << "the price the ads stand in for";
   EXPECT_EQ(OnStand(), "RoadsterShowroom(Copy)");
+  WatchAd(AdShowCompletionState::Completed);
+  EXPECT_EQ(Text("Detail"), "Watch 1 more ads to unlock Roadster.");
   ASSERT_TRUE(Click("Next"));
   EXPECT_EQ(Text("CarName"), "Sedan");
 
