@@ -361,11 +361,15 @@ int RunServer(const Config& config, bool rooms, int resultFd) {
   std::vector<std::unique_ptr<RawRelay>> raw;
   if (rooms) {
     // Each shard may be handed any link, so each can take a whole host's worth.
-    transport = ShardedEnetTransport::Listen("127.0.0.1", 0, threads, LinksPerHost + 16);
+    // Every simulated player comes from 127.0.0.1: the per-address bounds are lifted.
+    EnetLimits limits;
+    limits.handshakesPerAddress = limits.handshakes;
+    transport = ShardedEnetTransport::Listen("127.0.0.1", 0, threads, LinksPerHost + 16, limits);
     if (!transport) return Fail("cannot listen");
     ports.push_back(transport->Port());
     ServerOptions options;
     options.maxClients = links + 16;
+    options.maxLinksPerAddress = options.maxClients;
     server = std::make_unique<RoomServer>(*transport, options);
   } else {
     for (size_t i = 0; i < threads; ++i) {

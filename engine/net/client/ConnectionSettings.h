@@ -18,6 +18,9 @@ struct ConnectionSettings {
   double sendRate = 10;
   // Seconds without a word from the server before the connection counts as lost.
   double timeout = 10;
+  // Seconds a lobby join, room join or room leave may wait for its answer. Past that the
+  // client no longer knows where the server holds it, so it drops the link (ServerTimeout).
+  double operationTimeout = 10;
 };
 
 }  // namespace redline

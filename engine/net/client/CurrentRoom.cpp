@@ -8,9 +8,10 @@ CurrentRoom::CurrentRoom(RoomSnapshot snapshot) : room(std::move(snapshot)) {
   if (!room.scene.empty()) room.options.properties.insert_or_assign(std::string(SceneProperty), Value(room.scene));
 }
 
-void CurrentRoom::SetScene(std::string scene) {
+void CurrentRoom::SetScene(std::string scene, uint32_t load) {
   room.options.properties.insert_or_assign(std::string(SceneProperty), Value(scene));
   room.scene = std::move(scene);
+  room.sceneLoad = load;
 }
 
 const PlayerInfo* CurrentRoom::FindPlayer(int32_t actor) const {

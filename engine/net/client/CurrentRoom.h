@@ -31,6 +31,8 @@ class CurrentRoom {
   int32_t MasterActor() const { return room.masterActor; }
   int32_t LocalActor() const { return room.localActor; }
   const std::string& Scene() const { return room.scene; }
+  // The number of the room-wide load that published Scene(); 0 before the first.
+  uint32_t SceneLoad() const { return room.sceneLoad; }
 
   const PlayerInfo* FindPlayer(int32_t actor) const;
   PlayerInfo* FindPlayer(int32_t actor);
@@ -41,7 +43,7 @@ class CurrentRoom {
   void SetMaster(int32_t actor) { room.masterActor = actor; }
   void SetOpen(bool open) { room.options.open = open; }
   void SetVisible(bool visible) { room.options.visible = visible; }
-  void SetScene(std::string scene);
+  void SetScene(std::string scene, uint32_t load);
   void MergeProperties(const ValueMap& changes) { Merge(room.options.properties, changes); }
 
   // A null value removes its key.

@@ -39,6 +39,7 @@ void RoomClient::Pump(double time) {
     DeliverQueued();
   }
   if (link && welcomed && now >= nextPing) SendPing();
+  CheckAnswerOverdue();
   if (link && now - lastHeard > settings.timeout) {
     // The transport still holds the link, but the server has gone quiet.
     LinkId silent = *link;
@@ -52,6 +53,23 @@ void RoomClient::Pump(double time) {
   }
   DeliverQueued();
   transport.Flush();
+}
+
+void RoomClient::AwaitAnswer(std::string_view operation) {
+  awaiting = operation;
+  awaitingSince = now;
+}
+
+void RoomClient::CheckAnswerOverdue() {
+  bool waits = state == ClientState::JoiningLobby || state == ClientState::Joining || state == ClientState::Leaving;
+  if (!waits) awaiting.clear();
+  if (awaiting.empty() || !link || now - awaitingSince <= settings.operationTimeout) return;
+  if (warn) warn("RoomClient: no answer to " + awaiting + " from the server; dropping the connection");
+  awaiting.clear();
+  LinkId stuck = *link;
+  link.reset();
+  transport.Close(stuck);
+  Finish(DisconnectCause::ServerTimeout);
 }
 
 void RoomClient::HandleEvent(TransportEvent& event) {
@@ -147,6 +165,13 @@ void RoomClient::Handle(Message& message) {
       if (failed.operation == MessageKind::JoinLobby && state == ClientState::JoiningLobby) {
         state = ClientState::OnMaster;
       }
+      if (failed.operation == MessageKind::LeaveRoom && state == ClientState::Leaving) {
+        // The server holds us in no room: the leave is done.
+        LeaveRoomLocally();
+        state = ClientState::OnMaster;
+        Queue([](RoomClientListener& l) { l.OnRoomLeft(); });
+        Queue([](RoomClientListener& l) { l.OnMasterReady(); });
+      }
       if (warn) warn("RoomClient: the server refused an operation: " + failed.message);
       return;
     }
@@ -209,8 +234,9 @@ void RoomClient::Handle(Message& message) {
     case MessageKind::LoadScene: {
       // The published scene is a room property: its report goes out before the load begins,
       // so a listener sees the change while the old scene still stands.
-      const std::string& scene = std::get<msg::LoadScene>(message).scene;
-      room->SetScene(scene);
+      const auto& load = std::get<msg::LoadScene>(message);
+      const std::string& scene = load.scene;
+      room->SetScene(scene, load.loadCounter);
       ValueMap changed{{std::string(CurrentRoom::SceneProperty), Value(scene)}};
       Queue([changed](RoomClientListener& l) { l.OnRoomPropertiesChanged(changed); });
       QueueAction([this, load = std::move(message)] {
@@ -303,8 +329,12 @@ void RoomClient::Finish(DisconnectCause cause) {
   lastCause = cause;
   Queue([cause](RoomClientListener& l) { l.OnDisconnected(cause); });
   if (reconnectAfterDisconnect) {
-    reconnectAfterDisconnect = false;
-    QueueAction([this] { Connect(); });
+    // Stays set until the queued connect runs, so a disconnect asked for meanwhile can cancel it.
+    QueueAction([this] {
+      if (!reconnectAfterDisconnect) return;
+      reconnectAfterDisconnect = false;
+      Connect();
+    });
   }
 }
 
@@ -366,6 +396,11 @@ bool RoomClient::Connect() {
 }
 
 bool RoomClient::Disconnect(DisconnectCause cause) {
+  if (reconnectAfterDisconnect) {
+    reconnectAfterDisconnect = false;
+    requestedCause = cause;
+    return true;
+  }
   if (!IsConnected() || state == ClientState::Disconnecting) return Refuse("Disconnect");
   requestedCause = cause;
   reconnectAfterDisconnect = false;
@@ -382,6 +417,7 @@ bool RoomClient::Disconnect(DisconnectCause cause) {
 bool RoomClient::JoinLobby() {
   if (state != ClientState::OnMaster && state != ClientState::InLobby) return Refuse("JoinLobby");
   state = ClientState::JoiningLobby;
+  AwaitAnswer("JoinLobby");
   return Send(msg::JoinLobby{});
 }
 
@@ -394,6 +430,7 @@ bool RoomClient::BeginJoin(const Message& request, std::string_view operation) {
   if (state != ClientState::OnMaster && state != ClientState::InLobby) return Refuse(operation);
   stateBeforeJoin = state;
   state = ClientState::Joining;
+  AwaitAnswer(operation);
   return Send(request);
 }
 
@@ -417,6 +454,7 @@ bool RoomClient::JoinRandomRoom(const ValueMap& filter, uint8_t expectedMaxPlaye
 bool RoomClient::LeaveRoom() {
   if (state != ClientState::InRoom) return Refuse("LeaveRoom");
   state = ClientState::Leaving;
+  AwaitAnswer("LeaveRoom");
   return Send(msg::LeaveRoom{});
 }
 
@@ -489,7 +527,8 @@ bool RoomClient::SendStream(int32_t viewId, ValueArray values) {
 
 bool RoomClient::PublishScene(const std::string& scene) {
   if (!IsMaster()) return Refuse("PublishScene");
-  room->SetScene(scene);
+  // Only the master loads for the room, and the server numbers the loads one by one.
+  room->SetScene(scene, room->SceneLoad() + 1);
   return Send(msg::LoadScene{0, scene, 0});
 }
 

@@ -38,6 +38,8 @@ class RoomClient {
   // Accepted in Initial and Disconnected, and in Disconnecting: then the connect waits until
   // the disconnect is finished and reported.
   bool Connect();
+  // A disconnect asked for while a connect waits for an earlier disconnect cancels that
+  // connect: the last wish wins.
   bool Disconnect(DisconnectCause cause = DisconnectCause::ClientDisconnect);
   bool JoinLobby();
   bool LeaveLobby();
@@ -58,7 +60,8 @@ class RoomClient {
   bool SetNickname(const std::string& nickname);
   bool SendEvent(uint8_t code, const Value& content, EventReceivers receivers, bool reliable);
 
-  // The object traffic of the room, for the layer above (in a room only).
+  // The object traffic of the room, for the layer above (in a room only). A creation carries
+  // the scene load it was made in, which the caller sets.
   // Created view ids for the local actor: actor * 1000 + 1, + 2, ...; 0 when none is left.
   int32_t AllocateViewId();
   bool SendCreateObject(msg::CreateObject creation);
@@ -113,13 +116,20 @@ class RoomClient {
   bool Send(const Message& message, Channel channel = Channel::Reliable);
   bool BeginJoin(const Message& request, std::string_view operation);
   void SendPing();
+  // The operation whose answer the client waits for, timed from now.
+  void AwaitAnswer(std::string_view operation);
+  // Drops the link when the awaited answer is overdue.
+  void CheckAnswerOverdue();
 
   Transport& transport;
   const ConnectionSettings& settings;
   ClientState state = ClientState::Initial;
   std::optional<LinkId> link;
   bool welcomed = false;
+  // A Connect waiting for the disconnect under way, then queued behind its report.
   bool reconnectAfterDisconnect = false;
+  std::string awaiting;  // the operation waiting for its answer, empty when none
+  double awaitingSince = 0;
   std::optional<DisconnectCause> pendingFailure;
   DisconnectCause requestedCause = DisconnectCause::ClientDisconnect;
   DisconnectCause serverCause = DisconnectCause::None;

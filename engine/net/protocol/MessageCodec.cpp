@@ -46,7 +46,7 @@ template <class A> void Fields(A& a, msg::RoomProperties& m) { a(m.sender), a(m.
 template <class A> void Fields(A& a, msg::PlayerProperties& m) { a(m.actor), a(m.properties); }
 template <class A> void Fields(A& a, msg::Nickname& m) { a(m.actor), a(m.nickname); }
 template <class A> void Fields(A& a, msg::CreateObject& m) {
-  a(m.owner), a(m.viewIds), a(m.templateName), a(m.position), a(m.rotation), a(m.group), a(m.data);
+  a(m.owner), a(m.viewIds), a(m.templateName), a(m.position), a(m.rotation), a(m.group), a(m.data), a(m.sceneLoad);
 }
 template <class A> void Fields(A& a, msg::DestroyObject& m) { a(m.sender), a(m.viewId); }
 template <class A> void Fields(A& a, msg::RemoteCall& m) {
@@ -226,6 +226,8 @@ std::vector<uint8_t> MessageCodec::EncodeRoomList(bool reset, bool more,
   for (std::span<const uint8_t> entry : entries) packet.insert(packet.end(), entry.begin(), entry.end());
   return packet;
 }
+
+bool MessageCodec::IsRequest(MessageKind kind) { return IsRequestKind(kind); }
 
 std::optional<uint8_t> MessageCodec::PeekVersion(std::span<const uint8_t> packet) {
   if (packet.empty()) return std::nullopt;

@@ -25,6 +25,8 @@ class MessageCodec {
   static constexpr size_t RoomListHeaderBytes = 2 + 2 + 3;
 
   // The version byte of a packet that may be from another protocol version.
+  // Whether a client sends requests of this kind, which an OperationFailed may name.
+  static bool IsRequest(MessageKind kind);
   static std::optional<uint8_t> PeekVersion(std::span<const uint8_t> packet);
 };
 

@@ -196,7 +196,9 @@ struct Nickname {
   bool operator==(const Nickname&) const = default;
 };
 
-// Networked creation; viewIds[0] names the object. Owner is stamped by the server.
+// Networked creation; viewIds[0] names the object. Owner is stamped by the server. sceneLoad
+// is the room's scene load the creator made it in: one that arrives after a newer load belongs
+// to a scene that is gone.
 struct CreateObject {
   static constexpr MessageKind Kind = MessageKind::CreateObject;
   int32_t owner = 0;
@@ -206,6 +208,7 @@ struct CreateObject {
   NetQuaternion rotation;
   uint8_t group = 0;
   Value data;
+  uint32_t sceneLoad = 0;
   bool operator==(const CreateObject&) const = default;
 };
 

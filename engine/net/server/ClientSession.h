@@ -21,6 +21,8 @@ class ClientSession {
 
   LinkId link;
   State state = State::AwaitingHello;
+  std::string address;
+  double connectedAt = 0;
   std::string region;
   std::string nickname;
   std::string spaceKey;

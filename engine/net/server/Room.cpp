@@ -6,8 +6,8 @@
 
 namespace redline {
 
-Room::Room(std::string name, RoomSettings options, uint64_t order)
-    : name(std::move(name)), options(std::move(options)), order(order) {
+Room::Room(std::string name, RoomSettings options, uint64_t order, int32_t viewsPerActor)
+    : name(std::move(name)), options(std::move(options)), order(order), viewsPerActor(viewsPerActor) {
   std::erase_if(this->options.properties, [](const auto& entry) { return entry.second.IsNull(); });
 }
 
@@ -43,7 +43,7 @@ std::vector<Room::NetworkObject> Room::RemoveMember(int32_t actor) {
     cache.DropObject(object.viewIds);
     RemoveObject(object.viewIds.front());
   }
-  cache.DropSender(actor);
+  cache.DropSender(actor, viewsPerActor);
   return removed;
 }
 

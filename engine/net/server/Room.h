@@ -30,7 +30,7 @@ class Room {
     std::vector<int32_t> viewIds;
   };
 
-  Room(std::string name, RoomSettings options, uint64_t order);
+  Room(std::string name, RoomSettings options, uint64_t order, int32_t viewsPerActor = 1000);
 
   const std::string& Name() const { return name; }
   const RoomSettings& Options() const { return options; }
@@ -50,8 +50,9 @@ class Room {
   // Returns the new actor number; the first member becomes master.
   int32_t AddMember(LinkId link, std::string nickname, ValueMap properties);
   // Removes the member and re-chooses the master (the lowest remaining actor) when it was the
-  // master. Returns the objects the member owned, now forgotten, and drops them and everything
-  // it sent from the cache.
+  // master. Returns the objects the member owned, now forgotten, and drops them and what it
+  // sent from the cache, except its calls to scene objects: those stay with the room, as the
+  // objects do.
   std::vector<NetworkObject> RemoveMember(int32_t actor);
 
   // Fails when an id is already used.
@@ -69,6 +70,8 @@ class Room {
   // A room-wide load: the old scene's cached creations and calls are dropped with it.
   uint32_t PublishScene(std::string sceneName);
   const std::string& Scene() const { return scene; }
+  // How many room-wide loads there have been; creations name the one they were made in.
+  uint32_t SceneLoad() const { return sceneLoad; }
 
   // Merges custom properties; a null value removes its key.
   void MergeProperties(const ValueMap& changes);
@@ -80,6 +83,7 @@ class Room {
   std::string name;
   RoomSettings options;
   uint64_t order;
+  int32_t viewsPerActor;
   std::map<int32_t, Member> members;
   int32_t nextActor = 1;
   int32_t master = 0;

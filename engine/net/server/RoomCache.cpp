@@ -40,9 +40,9 @@ void RoomCache::DropObject(const std::vector<int32_t>& viewIds) {
   });
 }
 
-void RoomCache::DropSender(int32_t actor) {
+void RoomCache::DropSender(int32_t actor, int32_t firstCreatedView) {
   std::erase_if(entries, [&](const Entry& entry) {
-    if (entry.sender != actor) return false;
+    if (entry.sender != actor || (!entry.creation && entry.viewId < firstCreatedView)) return false;
     Forget(entry);
     return true;
   });

@@ -30,8 +30,8 @@ class RoomCache {
   void AddCall(const msg::RemoteCall& call, std::vector<uint8_t> packet);
   // The creation of the object with these views and every call addressed to one of them.
   void DropObject(const std::vector<int32_t>& viewIds);
-  // Everything the actor sent.
-  void DropSender(int32_t actor);
+  // Everything the actor sent but its calls to scene views (ids below firstCreatedView).
+  void DropSender(int32_t actor, int32_t firstCreatedView);
   void Clear();
 
   const std::vector<Entry>& Entries() const { return entries; }

@@ -15,7 +15,7 @@ const Room* RoomNamespace::Find(std::string_view name) const {
 }
 
 Room& RoomNamespace::Create(std::string name, RoomSettings options) {
-  auto room = std::make_unique<Room>(name, std::move(options), nextOrder++);
+  auto room = std::make_unique<Room>(name, std::move(options), nextOrder++, viewsPerActor);
   Room& created = *room;
   rooms.emplace(std::move(name), std::move(room));
   listing.Update(created.ListEntry());

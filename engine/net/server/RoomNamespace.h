@@ -16,7 +16,9 @@ namespace redline {
 // namespaces never meet, so the same room name may exist once in each.
 class RoomNamespace {
  public:
-  explicit RoomNamespace(RoomListing::Limits listLimits) : listing(listLimits) {}
+  // Rooms created here number their members' views in blocks of viewsPerActor.
+  RoomNamespace(RoomListing::Limits listLimits, int32_t viewsPerActor)
+      : listing(listLimits), viewsPerActor(viewsPerActor) {}
 
   Room* Find(std::string_view name);
   const Room* Find(std::string_view name) const;
@@ -39,6 +41,7 @@ class RoomNamespace {
  private:
   std::map<std::string, std::unique_ptr<Room>, std::less<>> rooms;
   RoomListing listing;
+  int32_t viewsPerActor;
   uint64_t nextOrder = 1;
   uint64_t nextGeneratedName = 1;
 };

@@ -17,9 +17,10 @@ std::string NamespaceKey(const std::string& application, const std::string& vers
   return application + '\n' + version + '\n' + region;
 }
 
-bool IsJoin(MessageKind kind) {
-  return kind == MessageKind::CreateRoom || kind == MessageKind::JoinRoom || kind == MessageKind::JoinOrCreateRoom ||
-         kind == MessageKind::JoinRandomRoom;
+// Operations that only end something the client holds; they cost the server nothing to keep,
+// so the rate limit never leaves a client stuck in a room or the lobby it asked to leave.
+bool EndsState(MessageKind kind) {
+  return kind == MessageKind::LeaveRoom || kind == MessageKind::LeaveLobby || kind == MessageKind::Disconnect;
 }
 
 // Streams, clock pings and unreliable events may use the sequenced channel; everything else
@@ -88,24 +89,56 @@ size_t RoomServer::Pump(double time) {
     if (!event) break;
     HandleEvent(*event);
   }
+  ExpireSilentLinks();
   PublishRoomLists();
   transport.Flush();
   return handled;
 }
 
-void RoomServer::HandleEvent(TransportEvent& event) {
-  switch (event.type) {
-    case TransportEvent::Type::Connected: {
-      if (sessions.size() >= options.maxClients) {
-        Send(event.link, msg::Disconnect{DisconnectCause::ServerFull});
-        transport.Close(event.link);
-        return;
-      }
-      sessions.try_emplace(event.link, event.link, TokenBucket(options.messagesPerSecond, options.messageBurst),
-                           TokenBucket(options.eventsPerSecond, options.eventBurst),
-                           TokenBucket(options.chatPerSecond, options.chatBurst));
+void RoomServer::ExpireSilentLinks() {
+  while (!awaitingHello.empty() && now - awaitingHello.front().first >= options.helloTimeout) {
+    auto [since, link] = awaitingHello.front();
+    awaitingHello.pop_front();
+    auto found = sessions.find(link);
+    if (found == sessions.end() || found->second.state != ClientSession::State::AwaitingHello ||
+        found->second.connectedAt != since) {
+      continue;
+    }
+    ++counters.refused;
+    Kick(link, DisconnectCause::ClientTimeout);
+  }
+}
+
+void RoomServer::Accept(const TransportEvent& event) {
+  if (sessions.size() >= options.maxClients) {
+    Send(event.link, msg::Disconnect{DisconnectCause::ServerFull});
+    transport.Close(event.link);
+    return;
+  }
+  if (!event.address.empty()) {
+    size_t& count = linksPerAddress[event.address];
+    if (count >= options.maxLinksPerAddress) {
+      ++counters.refused;
+      Send(event.link, msg::Disconnect{DisconnectCause::ServerFull});
+      transport.Close(event.link);
       return;
     }
+    ++count;
+  }
+  auto [session, added] = sessions.try_emplace(event.link, event.link,
+                                               TokenBucket(options.messagesPerSecond, options.messageBurst),
+                                               TokenBucket(options.eventsPerSecond, options.eventBurst),
+                                               TokenBucket(options.chatPerSecond, options.chatBurst));
+  session->second.address = event.address;
+  session->second.connectedAt = now;
+  awaitingHello.emplace_back(now, event.link);
+}
+
+void RoomServer::HandleEvent(TransportEvent& event) {
+  switch (event.type) {
+    case TransportEvent::Type::Connected:
+      Accept(event);
+      return;
     case TransportEvent::Type::Disconnected:
       DropSession(event.link);
       return;
@@ -139,11 +172,15 @@ void RoomServer::HandlePacket(ClientSession& session, Channel channel, std::span
     Kick(session.link, DisconnectCause::VersionMismatch);
     return;
   }
-  // The limit is taken before decoding: a flood over it costs the server no decoding.
-  if (!session.messages.Take(now)) {
+  // The limit is taken before decoding: a flood over it costs the server no decoding. Every
+  // reliable request over it is answered, so no client waits on a silence; what travels
+  // unreliably may be lost anyway, and a ping is only a clock sample.
+  auto peeked = static_cast<MessageKind>(packet.size() >= 2 ? packet[1] : 0);
+  if (!session.messages.Take(now) && !EndsState(peeked)) {
     ++counters.refused;
-    auto kind = static_cast<MessageKind>(packet.size() >= 2 ? packet[1] : 0);
-    if (IsJoin(kind)) Fail(session, kind, FailureCode::RateLimited, "Too many requests.");
+    if (channel == Channel::Reliable && MessageCodec::IsRequest(peeked)) {
+      Fail(session, peeked, FailureCode::RateLimited, "Too many requests.");
+    }
     return;
   }
   std::optional<Message> message = MessageCodec::Decode(packet);
@@ -184,7 +221,7 @@ void RoomServer::On(ClientSession& session, msg::Hello& hello) {
   }
   std::string key = NamespaceKey(hello.application, hello.version, region);
   auto& space = namespaces[key];
-  if (!space) space = std::make_unique<RoomNamespace>(options.roomLists);
+  if (!space) space = std::make_unique<RoomNamespace>(options.roomLists, options.viewsPerActor);
   ++namespaceClients[key];
   session.spaceKey = key;
   session.space = space.get();
@@ -448,6 +485,11 @@ void RoomServer::On(ClientSession& session, msg::CreateObject& creation) {
                Finite(creation.rotation) && creation.data.IsFinite() &&
                std::all_of(creation.viewIds.begin(), creation.viewIds.end(),
                            [&](int32_t view) { return OwnsViewRange(session, view); });
+  if (creation.sceneLoad != session.room->SceneLoad()) {
+    // Made before the master's room-wide load reached its owner: its scene is gone everywhere.
+    Fail(session, MessageKind::CreateObject, FailureCode::NotAllowedInState, "The scene it was made in is gone.");
+    return;
+  }
   if (!valid) {
     Fail(session, MessageKind::CreateObject, FailureCode::InvalidArguments, "Invalid creation.");
     return;
@@ -570,6 +612,7 @@ void RoomServer::On(ClientSession& session, msg::Event& event) {
   }
   if (!session.events.Take(now)) {
     ++counters.refused;
+    if (event.reliable) Fail(session, MessageKind::Event, FailureCode::RateLimited, "Too many events.");
     return;
   }
   Room& room = *session.room;
@@ -625,6 +668,9 @@ void RoomServer::DropSession(LinkId link) {
   if (found == sessions.end()) return;
   ClientSession& session = found->second;
   if (session.state == ClientSession::State::InRoom) LeaveCurrentRoom(session);
+  if (auto counted = linksPerAddress.find(session.address); counted != linksPerAddress.end() && --counted->second == 0) {
+    linksPerAddress.erase(counted);
+  }
   if (session.space != nullptr) {
     session.space->Listing().Leave(link);
     // A namespace lives as long as somebody is connected to it: versions are the clients' to

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class RoomServer {
 
  private:
   void HandleEvent(TransportEvent& event);
+  void Accept(const TransportEvent& event);
+  // Closes the links that have been up for the Hello timeout without a Hello.
+  void ExpireSilentLinks();
   void HandlePacket(ClientSession& session, Channel channel, std::span<const uint8_t> packet);
 
   // Kinds a client never sends end here.
@@ -101,6 +105,8 @@ class RoomServer {
   std::map<std::string, std::unique_ptr<RoomNamespace>> namespaces;
   std::map<std::string, size_t> namespaceClients;
   std::vector<LinkId> recipients;  // SendToRoom's, kept so relaying a stream allocates no list
+  std::deque<std::pair<double, LinkId>> awaitingHello;  // in the order the links came up
+  std::unordered_map<std::string, size_t> linksPerAddress;
 };
 
 }  // namespace redline

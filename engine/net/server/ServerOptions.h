@@ -14,6 +14,12 @@ struct ServerOptions {
   std::vector<std::string> regions{"eu", "us", "asia", "jp", "in", "au", "sa", "za"};
   // Connected clients at most; one more is turned away with ServerFull.
   size_t maxClients = 4096;
+  // Links from one network address at most; one more is turned away with ServerFull. Players
+  // behind one NAT share an address, so this is far above what one device opens.
+  size_t maxLinksPerAddress = 64;
+  // Seconds a link may stay up without saying Hello; then it is closed with ClientTimeout, so
+  // links that never speak cannot hold the slots.
+  double helloTimeout = 5;
   // Per client: messages of any kind, and raised events on their own (chat floods).
   double messagesPerSecond = 200;
   double messageBurst = 400;

@@ -9,12 +9,18 @@ namespace redline {
 namespace {
 
 constexpr size_t ChannelCount = 2;
+// A client's link, and the one a reconnect may find still closing.
+constexpr size_t ClientLinks = 2;
 // The value a graceful close sends with ENet's disconnect; a timeout arrives with 0.
 constexpr enet_uint32 GracefulClose = 1;
 
 }  // namespace
 
-EnetTransport::EnetTransport(ENetHost* host) : host(host) {}
+EnetTransport::EnetTransport(ENetHost* host, EnetLimits limits) : host(host), guard(limits) {
+  host->maximumPacketSize = limits.maxPacketBytes;
+  host->maximumWaitingData = limits.maxWaitingBytes;
+  HandshakeGuard::Install(host);
+}
 
 EnetTransport::~EnetTransport() {
   // Every peer, not only the reported links: one still in its handshake would otherwise be left
@@ -28,7 +34,7 @@ EnetTransport::~EnetTransport() {
 }
 
 std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindHost, uint16_t port, size_t maxLinks,
-                                                     PortUse use) {
+                                                     PortUse use, EnetLimits limits) {
   if (enet_initialize() != 0) return nullptr;
   ENetAddress address{};
   address.port = port;
@@ -57,17 +63,17 @@ std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindHost
   }
   enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, ServerSocketBuffer);
   enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, ServerSocketBuffer);
-  return std::unique_ptr<EnetTransport>(new EnetTransport(host));
+  return std::unique_ptr<EnetTransport>(new EnetTransport(host, limits));
 }
 
-std::unique_ptr<EnetTransport> EnetTransport::CreateClient() {
+std::unique_ptr<EnetTransport> EnetTransport::CreateClient(EnetLimits limits) {
   if (enet_initialize() != 0) return nullptr;
-  ENetHost* host = enet_host_create(nullptr, 4, ChannelCount, 0, 0);
+  ENetHost* host = enet_host_create(nullptr, ClientLinks, ChannelCount, 0, 0);
   if (host == nullptr) {
     enet_deinitialize();
     return nullptr;
   }
-  return std::unique_ptr<EnetTransport>(new EnetTransport(host));
+  return std::unique_ptr<EnetTransport>(new EnetTransport(host, limits));
 }
 
 uint16_t EnetTransport::Port() const { return host->address.port; }
@@ -138,6 +144,8 @@ void EnetTransport::Close(LinkId link) {
 }
 
 bool EnetTransport::Service(uint32_t timeoutMs) {
+  HandshakeGuard::Serving scope(guard);
+  guard.Expire(host);
   ENetEvent event;
   if (enet_host_service(host, &event, timeoutMs) <= 0) return false;
   Take(event);
@@ -148,10 +156,13 @@ void EnetTransport::Take(ENetEvent& event) {
   auto link = static_cast<LinkId>(reinterpret_cast<uintptr_t>(event.peer->data));
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {
+      guard.Completed(event.peer);
       if (link == 0) link = Register(event.peer);
       TransportEvent out;
       out.type = TransportEvent::Type::Connected;
       out.link = link;
+      char address[64] = {};
+      if (enet_address_get_host_ip(&event.peer->address, address, sizeof address) == 0) out.address = address;
       pending.push_back(std::move(out));
       break;
     }

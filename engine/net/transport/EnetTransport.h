@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "net/transport/EnetLimits.h"
+#include "net/transport/HandshakeGuard.h"
 #include "net/transport/Transport.h"
 
 typedef struct _ENetHost ENetHost;
@@ -34,8 +36,9 @@ class EnetTransport final : public Transport {
   // Binds bindHost:port (port 0 lets the OS choose; Port() tells which). Null when it cannot bind.
   // At most MaxLinks links; more are not asked for.
   static std::unique_ptr<EnetTransport> Listen(const std::string& bindHost, uint16_t port, size_t maxLinks,
-                                               PortUse use = PortUse::Exclusive);
-  static std::unique_ptr<EnetTransport> CreateClient();
+                                               PortUse use = PortUse::Exclusive, EnetLimits limits = {});
+  // A host for one link at a time (and the one it may be closing), which takes no connects.
+  static std::unique_ptr<EnetTransport> CreateClient(EnetLimits limits = EnetLimits::Client());
 
   ~EnetTransport() override;
   EnetTransport(const EnetTransport&) = delete;
@@ -62,8 +65,12 @@ class EnetTransport final : public Transport {
   // Blocks up to timeoutMs for network activity; any event found is kept for the next Poll.
   void Wait(uint32_t timeoutMs);
 
+  // Handshakes under way now, and connects ignored by the handshake limits.
+  size_t OpenHandshakes() const { return guard.Open(); }
+  uint64_t RefusedHandshakes() const { return guard.Refused(); }
+
  private:
-  explicit EnetTransport(ENetHost* host);
+  EnetTransport(ENetHost* host, EnetLimits limits);
   bool Service(uint32_t timeoutMs);
   // Turns an ENet event into what the owner is given, if anything.
   void Take(ENetEvent& event);
@@ -73,6 +80,7 @@ class EnetTransport final : public Transport {
   LinkId Register(ENetPeer* peer);
 
   ENetHost* host;
+  HandshakeGuard guard;
   LinkId nextLink = 1;
   std::unordered_map<LinkId, ENetPeer*> peers;
   std::unordered_map<LinkId, bool> closing;

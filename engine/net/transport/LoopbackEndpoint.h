@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "net/transport/Transport.h"
 
@@ -13,7 +14,8 @@ class LoopbackNetwork;
 // through the LoopbackNetwork that made it, which decides when they arrive.
 class LoopbackEndpoint final : public Transport {
  public:
-  LoopbackEndpoint(LoopbackNetwork& network, bool isServer) : network(network), isServer(isServer) {}
+  LoopbackEndpoint(LoopbackNetwork& network, bool isServer, std::string address = {})
+      : network(network), isServer(isServer), address(std::move(address)) {}
 
   // Opens a link to the network's server endpoint (clients only). Connected follows after the
   // round trip, or Disconnected (timedOut) when nobody listens.
@@ -26,10 +28,13 @@ class LoopbackEndpoint final : public Transport {
   std::optional<TransportEvent> Poll() override;
 
   bool IsServer() const { return isServer; }
+  // The address the server sees this client's links come from.
+  const std::string& Address() const { return address; }
 
  private:
   LoopbackNetwork& network;
   bool isServer;
+  std::string address;
 };
 
 }  // namespace redline

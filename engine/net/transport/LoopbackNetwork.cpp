@@ -11,8 +11,9 @@ LoopbackEndpoint& LoopbackNetwork::Listen() {
   return *server;
 }
 
-LoopbackEndpoint& LoopbackNetwork::CreateClient() {
-  clients.push_back(std::make_unique<LoopbackEndpoint>(*this, false));
+LoopbackEndpoint& LoopbackNetwork::CreateClient(std::string address) {
+  if (address.empty()) address = "10.0." + std::to_string(clients.size() / 250) + "." + std::to_string(clients.size() % 250 + 1);
+  clients.push_back(std::make_unique<LoopbackEndpoint>(*this, false, std::move(address)));
   return *clients.back();
 }
 
@@ -63,7 +64,9 @@ LinkId LoopbackNetwork::Connect(LoopbackEndpoint& client) {
   TransportEvent up;
   up.type = TransportEvent::Type::Connected;
   up.link = id;
-  Enqueue(link, true, up, link.toServer);
+  TransportEvent arrived = up;
+  arrived.address = client.Address();
+  Enqueue(link, true, std::move(arrived), link.toServer);
   // The client learns of the link once the server's acknowledgement has come back.
   Enqueue(link, false, up, link.toServer + link.toClient);
   return id;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "net/transport/LoopbackEndpoint.h"
@@ -22,7 +23,9 @@ class LoopbackNetwork {
   explicit LoopbackNetwork(uint32_t seed = 1);
 
   LoopbackEndpoint& Listen();
-  LoopbackEndpoint& CreateClient();
+  // Each client has a network address of its own unless given one (several devices behind
+  // one NAT share theirs).
+  LoopbackEndpoint& CreateClient(std::string address = {});
 
   double Now() const { return now; }
   void Advance(double seconds) { now += seconds; }

@@ -14,13 +14,14 @@ constexpr size_t HandOverEvery = 32;
 }  // namespace
 
 std::unique_ptr<ShardedEnetTransport> ShardedEnetTransport::Listen(const std::string& bindHost, uint16_t port,
-                                                                   size_t shardCount, size_t maxLinks) {
+                                                                   size_t shardCount, size_t maxLinks,
+                                                                   EnetLimits limits) {
   shardCount = std::clamp<size_t>(shardCount, 1, MaxShards);
   const auto use = shardCount > 1 ? EnetTransport::PortUse::Shared : EnetTransport::PortUse::Exclusive;
   std::vector<std::unique_ptr<EnetTransport>> hosts;
   for (size_t i = 0; i < shardCount; ++i) {
     // Port 0 lets the system choose for the first host; the others join it there.
-    auto host = EnetTransport::Listen(bindHost, hosts.empty() ? port : hosts.front()->Port(), maxLinks, use);
+    auto host = EnetTransport::Listen(bindHost, hosts.empty() ? port : hosts.front()->Port(), maxLinks, use, limits);
     if (!host) return nullptr;
     hosts.push_back(std::move(host));
   }

@@ -28,10 +28,11 @@ class ShardedEnetTransport final : public Transport {
  public:
   static constexpr size_t MaxShards = 16;
 
-  // Binds bindHost:port with shards hosts (1 to MaxShards), each serving up to maxLinks links.
+  // Binds bindHost:port with shards hosts (1 to MaxShards), each serving up to maxLinks links
+  // under the limits given.
   // Null when it cannot bind.
   static std::unique_ptr<ShardedEnetTransport> Listen(const std::string& bindHost, uint16_t port, size_t shards,
-                                                      size_t maxLinks);
+                                                      size_t maxLinks, EnetLimits limits = {});
   // Hands over what is queued, then stops the shards, which close their links.
   ~ShardedEnetTransport() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/transport/Channel.h"
@@ -19,6 +20,9 @@ struct TransportEvent {
   std::vector<uint8_t> data;
   // For Disconnected: the peer went silent (or never answered), rather than closing the link.
   bool timedOut = false;
+  // For Connected: the remote end's network address (no port), empty when the transport has
+  // none. Links from one address are counted together.
+  std::string address;
 };
 
 }  // namespace redline

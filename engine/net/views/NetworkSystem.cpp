@@ -88,7 +88,9 @@ void NetworkSystem::Send(Device&) {
 }
 
 void NetworkSystem::AfterSceneLoad(Device&) {
-  if (holdingForLoad) ReleaseHeld();
+  if (!holdingForLoad) return;
+  activeSceneLoad = loadingSceneLoad;
+  ReleaseHeld();
 }
 
 void NetworkSystem::Shutdown(Device&) {
@@ -146,7 +148,10 @@ SceneObject* NetworkSystem::Instantiate(const std::string& templateName, const V
   SceneObject* copy = nullptr;
   try {
     copy = &Objects::Instantiate(templateName, position, rotation, nullptr, [&](SceneObject& object) {
-      for (NetworkView* view : object.GetComponentsInChildren<NetworkView>(true)) {
+      std::vector<NetworkView*> templateViews = object.GetComponentsInChildren<NetworkView>(true);
+      // Refused before any of its components hears of its creation.
+      if (templateViews.empty()) Objects::Destroy(object);
+      for (NetworkView* view : templateViews) {
         int32_t id = client.AllocateViewId();
         if (id == 0) outOfIds = true;
         view->viewId = id;
@@ -168,7 +173,8 @@ SceneObject* NetworkSystem::Instantiate(const std::string& templateName, const V
     return nullptr;
   }
   networkCreated.push_back(copy->weak_from_this());
-  client.SendCreateObject(msg::CreateObject{0, ids, templateName, ToNet(position), ToNet(rotation), group, std::move(data)});
+  client.SendCreateObject(msg::CreateObject{0, ids, templateName, ToNet(position), ToNet(rotation), group,
+                                            std::move(data), activeSceneLoad});
   return copy;
 }
 
@@ -201,8 +207,14 @@ void NetworkSystem::OnCreateObject(const msg::CreateObject& creation) {
   Quaternion rotation{creation.rotation.x, creation.rotation.y, creation.rotation.z, creation.rotation.w};
   try {
     copy = &Objects::Instantiate(creation.templateName, position, rotation, nullptr, [&](SceneObject& object) {
-      for (NetworkView* view : object.GetComponentsInChildren<NetworkView>(true)) {
-        if (assigned >= creation.viewIds.size()) break;
+      std::vector<NetworkView*> templateViews = object.GetComponentsInChildren<NetworkView>(true);
+      // Only a copy with exactly the views its original announced may exist: anything else
+      // (a camera, a template without a network view) is removed before it is created.
+      if (templateViews.size() != creation.viewIds.size()) {
+        Objects::Destroy(object);
+        return;
+      }
+      for (NetworkView* view : templateViews) {
         view->viewId = creation.viewIds[assigned++];
         view->owner = creation.owner;
         view->creator = creation.owner;
@@ -215,7 +227,9 @@ void NetworkSystem::OnCreateObject(const msg::CreateObject& creation) {
     return;
   }
   if (assigned != creation.viewIds.size()) {
-    device.Logs().Warning("[Network] The copy of " + creation.templateName + " has other views than its original");
+    device.Logs().Error("[Network] Refused a copy of " + creation.templateName + " from actor " +
+                        std::to_string(creation.owner) + ": its views differ from the original's");
+    return;
   }
   networkCreated.push_back(copy->weak_from_this());
 }
@@ -392,6 +406,9 @@ void NetworkSystem::LoadSceneForRoom(const std::string& scene) {
 }
 
 void NetworkSystem::BeginSyncedLoad(const std::string& scene) {
+  // What is made until the new scene stands belongs to the old one; the new one's number is
+  // taken once it does.
+  loadingSceneLoad = client.Room() ? client.Room()->SceneLoad() : 0;
   holdingForLoad = true;
   client.HoldRoomMessages();
   device.Scenes().LoadScene(scene);
@@ -449,9 +466,15 @@ void NetworkSystem::OnCreateFailed(FailureCode code, const std::string& message)
 
 void NetworkSystem::OnRoomJoined() {
   nextSendTime = 0;
+  // A joiner that stays in its scene (no sync, or it is the room's already) makes its objects
+  // in the room's current one; one that loads the room's scene, once that stands.
+  activeSceneLoad = client.Room()->SceneLoad();
   // The room's cache follows the join in this same pump: hold it until the room's scene exists.
   const std::string& scene = client.Room()->Scene();
-  if (automaticSceneSync && !scene.empty() && scene != device.Scenes().ActiveSceneName()) BeginSyncedLoad(scene);
+  if (automaticSceneSync && !scene.empty() && scene != device.Scenes().ActiveSceneName()) {
+    activeSceneLoad = NotTheRoomsScene;
+    BeginSyncedLoad(scene);
+  }
   Forward([](RoomClientListener& l) { l.OnRoomJoined(); });
 }
 

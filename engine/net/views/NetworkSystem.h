@@ -140,8 +140,14 @@ class NetworkSystem : public DeviceSystem,
   Transport& transport;
   ConnectionSettings settings;
   RoomClient client;
+  // The scene load a creation is stamped with when the device's scene is none of the room's.
+  static constexpr uint32_t NotTheRoomsScene = UINT32_MAX;
+
   bool automaticSceneSync = false;
   bool holdingForLoad = false;
+  // The room's scene load that made the device's active scene, and the one being loaded.
+  uint32_t activeSceneLoad = 0;
+  uint32_t loadingSceneLoad = 0;
   // Creations seen now get their first frame in this frame (pump) or the next (after a load).
   bool beforeFirstFrames = true;
   double nextSendTime = 0;

@@ -144,7 +144,7 @@ TEST(MessageCodec, RejectsMalformedPackets) {
   }
   // The controls: just inside the depth limit, and the creation above with one view, decode.
   std::vector<uint8_t> oneView = Packet({0, 0, 0, 0, 1, 0xD1, 0x07, 0, 0, 1, 'T'}, MessageKind::CreateObject);
-  oneView.resize(oneView.size() + 30, 0);
+  oneView.resize(oneView.size() + 34, 0);  // pose, group, null data, scene load
   EXPECT_TRUE(MessageCodec::Decode(oneView).has_value());
   EXPECT_TRUE(MessageCodec::Decode(Nested(WireLimits::MaxValueDepth)).has_value());
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <enet/enet.h>
 
 #include <algorithm>
 #include <functional>
@@ -163,6 +164,98 @@ INSTANTIATE_TEST_SUITE_P(Hosts, EnetRoomServerTest, ::testing::Values(size_t{0},
 
 namespace redline {
 namespace {
+
+TEST_P(EnetRoomServerTest, SilentLinksAndLinksPastTheAddressBoundAreClosedWithACause) {
+  ServerOptions options;
+  options.helloTimeout = 0.5;
+  options.maxLinksPerAddress = 2;  // every client here comes from 127.0.0.1
+  server = std::make_unique<RoomServer>(*serverTransport, options);
+  ScriptedClient& silent = Connect();
+  ScriptedClient& speaker = Connect();
+  speaker.Send(msg::Hello{"redline", "1.0", "eu", ""});
+  ASSERT_TRUE(Receives(speaker, 1));
+  speaker.Expect<msg::Welcome>();
+  ScriptedClient& third = Connect();
+  ASSERT_TRUE(Receives(third, 1));
+  EXPECT_EQ(third.Expect<msg::Disconnect>().cause, DisconnectCause::ServerFull);
+  ASSERT_TRUE(Receives(silent, 1));
+  EXPECT_EQ(silent.Expect<msg::Disconnect>().cause, DisconnectCause::ClientTimeout);
+  ASSERT_TRUE(PumpUntil([&] { return silent.disconnected && third.disconnected; }));
+
+  // Their slots are free again, and the player who spoke in time is kept.
+  ScriptedClient& later = Connect();
+  later.Send(msg::Hello{"redline", "1.0", "eu", ""});
+  ASSERT_TRUE(Receives(later, 1));
+  later.Expect<msg::Welcome>();
+  EXPECT_FALSE(speaker.disconnected);
+}
+
+TEST_P(EnetRoomServerTest, AFloodOverTheRateLimitIsAnsweredAndItsLeaveStillLeaves) {
+  ScriptedClient& a = Connect();
+  ScriptedClient& b = Connect();
+  for (ScriptedClient* member : {&a, &b}) {
+    member->Send(msg::Hello{"redline", "1.0", "eu", ""});
+    member->Send(msg::JoinOrCreateRoom{"R", {}, {}});
+  }
+  // Welcome and RoomJoined each, and PlayerJoined to whichever joined first.
+  ASSERT_TRUE(PumpUntil([&] { return a.inbox.size() + b.inbox.size() >= 5; }));
+  a.Clear();
+  b.Clear();
+  constexpr int Flood = 600;
+  for (int i = 0; i < Flood; ++i) a.Send(msg::RoomProperties{0, {{"lap", Value(int32_t{i})}}, std::nullopt, std::nullopt});
+  a.Send(msg::LeaveRoom{});
+  ASSERT_TRUE(PumpUntil([&] { return !a.inbox.empty() && std::holds_alternative<msg::RoomLeft>(a.inbox.back()); }));
+  size_t refused = a.inbox.size() - 1;
+  ASSERT_TRUE(PumpUntil([&] {
+    return !b.inbox.empty() && std::holds_alternative<msg::PlayerLeft>(b.inbox.back());
+  }));
+  EXPECT_GT(refused, 0u);
+  EXPECT_EQ(refused + (b.inbox.size() - 1), size_t{Flood}) << "each change is either relayed or answered";
+}
+
+TEST_P(EnetRoomServerTest, AnUploadPastThePacketLimitIsRefusedByEnetAndOthersAreServed) {
+  // A hostile client on ENet's own limits, which let a packet grow to 32 MiB.
+  ENetHost* hostile = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(hostile, nullptr);
+  ENetAddress address{};
+  enet_address_set_host(&address, "127.0.0.1");
+  address.port = port;
+  ENetPeer* peer = enet_host_connect(hostile, &address, 2, 0);
+  bool up = false;
+  auto serviceHostile = [&] {
+    ENetEvent event;
+    while (enet_host_service(hostile, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) up = true;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+  };
+  ASSERT_TRUE(PumpUntil([&] {
+    serviceHostile();
+    return up;
+  }));
+  std::vector<uint8_t> upload(1024 * 1024, 7);
+  ENetPacket* big = enet_packet_create(upload.data(), upload.size(), ENET_PACKET_FLAG_RELIABLE);
+  ASSERT_EQ(enet_peer_send(peer, 0, big), 0);
+
+  ScriptedClient& honest = Connect();
+  honest.Send(msg::Hello{"redline", "1.0", "eu", ""});
+  honest.Send(msg::JoinOrCreateRoom{"R", {}, {}});
+  ASSERT_TRUE(PumpUntil([&] {
+    serviceHostile();
+    return honest.inbox.size() >= 2;
+  }));
+  honest.Expect<msg::Welcome>();
+  honest.Expect<msg::RoomJoined>();
+  PumpUntil([&] {
+    serviceHostile();
+    return serverTime > 1500;
+  });
+  // Never put together: the server got nothing of it to drop.
+  EXPECT_EQ(server->Counters().malformedDropped, 0u);
+  EXPECT_EQ(server->Counters().messagesIn, 2u);
+  enet_peer_reset(peer);
+  enet_host_destroy(hostile);
+}
 
 TEST(EnetTransport, OnePacketGoesToEveryOpenLinkGivenAndNowhereElse) {
   auto server = EnetTransport::Listen("127.0.0.1", 0, 8);

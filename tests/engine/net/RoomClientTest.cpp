@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "net/client/RoomClient.h"
@@ -393,6 +394,63 @@ TEST_F(RoomClientTest, ConnectDuringADisconnectWaitsForItAndUsesTheSettingsOfTha
   Step(4);
   EXPECT_EQ(d.recorder.Take(), (Lines{"Disconnected ClientDisconnect", "MasterReady"}));
   EXPECT_EQ(d.client.Region(), "us");
+}
+
+TEST_F(RoomClientTest, ADisconnectAskedForWhileAReconnectWaitsWins) {
+  Device& d = Connected();
+  ASSERT_TRUE(d.client.Disconnect());
+  ASSERT_TRUE(d.client.Connect());
+  EXPECT_TRUE(d.client.Disconnect(DisconnectCause::ApplicationQuit));
+  Step(20);
+  EXPECT_EQ(d.recorder.Take(), (Lines{"Disconnected ApplicationQuit"}));
+  EXPECT_EQ(d.client.State(), ClientState::Disconnected);
+
+  // Also once the disconnect is reported and the connect queued behind the report.
+  struct DisconnectOnReport : RoomClientListener {
+    explicit DisconnectOnReport(RoomClient& client) : client(client) {}
+    void OnDisconnected(DisconnectCause) override { accepted = client.Disconnect(); }
+    RoomClient& client;
+    bool accepted = false;
+  } listener(d.client);
+  ASSERT_TRUE(d.client.Connect());
+  Step(4);
+  d.recorder.Take();
+  ASSERT_TRUE(d.client.Disconnect());
+  ASSERT_TRUE(d.client.Connect());
+  d.client.AddListener(&listener);
+  Step(20);
+  EXPECT_TRUE(listener.accepted);
+  EXPECT_EQ(d.recorder.Take(), (Lines{"Disconnected ClientDisconnect"}));
+  EXPECT_EQ(d.client.State(), ClientState::Disconnected);
+  d.client.RemoveListener(&listener);
+}
+
+// The server's answers can be lost with the link still up: the client must not wait for good.
+TEST_F(RoomClientTest, AnOperationWithoutAnAnswerEndsTheConnectionWithAReport) {
+  struct Case {
+    const char* name;
+    bool inRoom;
+    std::function<bool(RoomClient&)> operation;
+    Lines reports;
+  };
+  const std::vector<Case> cases = {
+      {"lobby join", false, [](RoomClient& c) { return c.JoinLobby(); }, {"Disconnected ServerTimeout"}},
+      {"room join", false, [](RoomClient& c) { return c.JoinOrCreateRoom("R", {}); }, {"Disconnected ServerTimeout"}},
+      {"room leave", true, [](RoomClient& c) { return c.LeaveRoom(); }, {"RoomLeft", "Disconnected ServerTimeout"}},
+  };
+  for (const Case& c : cases) {
+    Device& d = c.inRoom ? InRoom(std::string("Room_") + c.name) : Connected();
+    d.settings.operationTimeout = 2;  // well inside the silence timeout
+    network.SetPaused(*d.client.CurrentLink(), true);
+    ASSERT_TRUE(c.operation(d.client)) << c.name;
+    Step(150);
+    EXPECT_TRUE(d.recorder.Take().empty()) << c.name;
+    Step(60);
+    EXPECT_EQ(d.recorder.Take(), c.reports) << c.name;
+    EXPECT_EQ(d.client.State(), ClientState::Disconnected) << c.name;
+    ASSERT_FALSE(d.warnings.empty()) << c.name;
+    EXPECT_NE(d.warnings.back().find("no answer to"), std::string::npos) << d.warnings.back();
+  }
 }
 
 TEST_F(RoomClientTest, NetworkClockAgreesWithTheServerUnderAsymmetricDelay) {

@@ -7,11 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,12 +97,16 @@ class RoomsProcess {
   std::string buffer;
 };
 
+uint16_t ListeningPort(RoomsProcess& rooms) {
+  std::string listening = rooms.LineWith("listening on 127.0.0.1:");
+  return listening.empty() ? 0 : static_cast<uint16_t>(std::stoi(listening.substr(listening.rfind(':') + 1)));
+}
+
 TEST(RoomsExecutable, ServesPrintsCountersAndShutsDownCleanly) {
   RoomsProcess rooms;
   ASSERT_GT(rooms.pid, 0);
-  std::string listening = rooms.LineWith("listening on 127.0.0.1:");
-  ASSERT_FALSE(listening.empty());
-  auto port = static_cast<uint16_t>(std::stoi(listening.substr(listening.rfind(':') + 1)));
+  uint16_t port = ListeningPort(rooms);
+  ASSERT_NE(port, 0);
 
   auto transport = EnetTransport::CreateClient();
   std::optional<LinkId> link = transport->Connect("127.0.0.1", port);
@@ -123,6 +135,140 @@ TEST(RoomsExecutable, ServesPrintsCountersAndShutsDownCleanly) {
   EXPECT_FALSE(rooms.LineWith("redline-rooms stopped").empty());
 }
 
+// Writes ENet connect datagrams that are never followed up, each from another loopback address
+// (Linux takes any 127/8 source), as a spoofing attacker would send them.
+class ForgedConnects {
+ public:
+  explicit ForgedConnects(uint16_t port) : socketFd(socket(AF_INET, SOCK_DGRAM, 0)) {
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  }
+  ~ForgedConnects() { close(socketFd); }
+
+  // The n-th forged connect: from 127.3.x.y, with an id of its own.
+  void Send(uint32_t n) {
+    struct [[gnu::packed]] Datagram {
+      ENetProtocolHeader header;
+      ENetProtocolConnect connect;
+    } datagram{};
+    datagram.header.peerID = htons(uint16_t(int(ENET_PROTOCOL_MAXIMUM_PEER_ID) | int(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME)));
+    datagram.header.sentTime = htons(uint16_t(n));
+    datagram.connect.header.command = uint8_t(int(ENET_PROTOCOL_COMMAND_CONNECT) | int(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE));
+    datagram.connect.header.channelID = 0xFF;
+    datagram.connect.header.reliableSequenceNumber = htons(1);
+    datagram.connect.incomingSessionID = datagram.connect.outgoingSessionID = 0xFF;
+    datagram.connect.mtu = htonl(1392);
+    datagram.connect.windowSize = htonl(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+    datagram.connect.channelCount = htonl(2);
+    datagram.connect.packetThrottleInterval = htonl(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+    datagram.connect.packetThrottleAcceleration = htonl(ENET_PEER_PACKET_THROTTLE_ACCELERATION);
+    datagram.connect.packetThrottleDeceleration = htonl(ENET_PEER_PACKET_THROTTLE_DECELERATION);
+    datagram.connect.connectID = random();
+
+    in_pktinfo source{};
+    source.ipi_spec_dst.s_addr = htonl((127u << 24) | (3u << 16) | (((n / 250) % 250) << 8) | (n % 250 + 1));
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof source)] = {};
+    iovec data{&datagram, sizeof datagram};
+    msghdr message{};
+    message.msg_name = &target;
+    message.msg_namelen = sizeof target;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof source);
+    std::memcpy(CMSG_DATA(header), &source, sizeof source);
+    if (sendmsg(socketFd, &message, 0) > 0) ++sent;
+  }
+
+  uint32_t sent = 0;
+
+ private:
+  int socketFd;
+  sockaddr_in target{};
+  std::mt19937 random{17};
+};
+
+// A wave of forged handshakes as big as the one that used to keep new players out for half a
+// minute: players who connect while it runs get in.
+TEST(RoomsExecutable, HonestPlayersConnectDuringAForgedHandshakeWave) {
+  RoomsProcess rooms;
+  ASSERT_GT(rooms.pid, 0);
+  uint16_t port = ListeningPort(rooms);
+  ASSERT_NE(port, 0);
+
+  constexpr uint32_t WaveSize = 65520;
+  std::atomic<bool> waveDone{false};
+  std::atomic<uint32_t> forgedSent{0};
+  std::thread wave([&] {
+    ForgedConnects forger(port);
+    // Spread over about half a second, as the wave that was measured.
+    auto start = std::chrono::steady_clock::now();
+    for (uint32_t n = 0; n < WaveSize; ++n) {
+      forger.Send(n);
+      if (n % 1024 == 1023) std::this_thread::sleep_until(start + std::chrono::microseconds(n * 500000ull / WaveSize));
+    }
+    forgedSent = forger.sent;
+    waveDone = true;
+  });
+
+  // Players arrive every 0.1 s while the wave runs.
+  struct Player {
+    std::unique_ptr<EnetTransport> transport;
+    std::unique_ptr<ScriptedClient> client;
+    std::chrono::steady_clock::time_point began;
+    double welcomedAfter = -1;
+    bool helloSent = false;
+  };
+  constexpr int Players = 5;
+  std::vector<Player> players;
+  auto waveStart = std::chrono::steady_clock::now();
+  auto allWelcomed = [&] {
+    return players.size() == Players &&
+           std::all_of(players.begin(), players.end(), [](const Player& p) { return p.welcomedAfter >= 0; });
+  };
+  // A generous backstop: an unprotected server kept players out for 25 to 30 s.
+  for (int round = 0; round < 2000 && !allWelcomed(); ++round) {
+    auto now = std::chrono::steady_clock::now();
+    if (players.size() < Players && now >= waveStart + std::chrono::milliseconds(100 * players.size())) {
+      Player player;
+      player.transport = EnetTransport::CreateClient();
+      std::optional<LinkId> link = player.transport->Connect("127.0.0.1", port);
+      ASSERT_TRUE(link.has_value());
+      player.client = std::make_unique<ScriptedClient>(*player.transport, *link);
+      player.began = now;
+      players.push_back(std::move(player));
+    }
+    for (Player& player : players) {
+      player.transport->Wait(1);
+      player.client->Drain();
+      if (player.client->connected && !player.helloSent) {
+        player.client->Send(msg::Hello{"redline", "1.0", "eu", "honest"});
+        player.helloSent = true;
+      }
+      if (player.welcomedAfter < 0 && !player.client->inbox.empty()) {
+        EXPECT_TRUE(std::holds_alternative<msg::Welcome>(player.client->inbox.front()));
+        player.welcomedAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - player.began).count();
+      }
+    }
+  }
+  EXPECT_TRUE(allWelcomed());
+  std::vector<double> connectSeconds;
+  for (const Player& player : players) connectSeconds.push_back(player.welcomedAfter);
+  wave.join();
+  EXPECT_EQ(forgedSent.load(), WaveSize);
+  std::string times;
+  for (double seconds : connectSeconds) times += " " + std::to_string(seconds);
+  RecordProperty("connect_seconds", times);
+  std::printf("forged connects %u; honest players' Welcome after (s):%s\n", forgedSent.load(), times.c_str());
+  kill(rooms.pid, SIGTERM);
+  EXPECT_EQ(rooms.WaitForExit(), 0);
+}
+
 // Resident memory of a process, in MiB; 0 once it is gone.
 size_t ResidentMiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -141,9 +287,8 @@ TEST(RoomsExecutable, SurvivesAndServesOthersWhileOneClientFloodsBufferedCalls) 
   RoomsProcess rooms;
   setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
   ASSERT_GT(rooms.pid, 0);
-  std::string listening = rooms.LineWith("listening on 127.0.0.1:");
-  ASSERT_FALSE(listening.empty());
-  auto port = static_cast<uint16_t>(std::stoi(listening.substr(listening.rfind(':') + 1)));
+  uint16_t port = ListeningPort(rooms);
+  ASSERT_NE(port, 0);
   const size_t startMiB = ResidentMiB(rooms.pid);
 
   std::vector<std::unique_ptr<EnetTransport>> transports;

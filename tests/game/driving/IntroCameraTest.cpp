@@ -91,6 +91,25 @@ TEST_F(Intro, ALateJoinerRunsTheFlyInFromTheStartAndASecondCallIsIgnored) {
   EXPECT_GT(At(c).z, before.z) << "the flight goes on rather than starting again";
 }
 
+// The buffered call belongs to the room: the master that sent it may be gone by the time a
+// player joins.
+TEST_F(Intro, APlayerWhoJoinsAfterTheSendingMasterLeftStillFliesIn) {
+  Device& a = Player("a");
+  Device& b = Player("b");
+  ASSERT_TRUE(net.PutInRoom({&a, &b}, "Room"));
+  ASSERT_TRUE(net.LoadSceneForRoom(a, "Match"));
+  ASSERT_TRUE(net.RunUntil([&] { return Camera(b) == nullptr; }, 40)) << "b flew in and removed its camera";
+  net.On(a, [&] { NetHarness::Net(a).Client().LeaveRoom(); });
+  ASSERT_TRUE(net.RunUntil([&] { return NetHarness::Net(b).Client().IsMaster(); }, 40));
+
+  Device& c = Player("c");
+  ASSERT_TRUE(net.PutInRoom({&c}, "Room"));
+  ASSERT_TRUE(net.RunUntil([&] { return Camera(c) && Harness::Find<IntroCamera>(c)->IsRunning(); }, 40));
+  EXPECT_EQ(At(c), Vector3(0, 10, -20));
+  ASSERT_TRUE(net.RunUntil([&] { return Camera(c) == nullptr; }, 40)) << "the fly-in ran to its end";
+  EXPECT_EQ(StartCalls(net, b) + StartCalls(net, c), 0) << "only the first master ever sent it";
+}
+
 TEST_F(Intro, AZeroDurationJumpsToTheEndAndHoldsASecond) {
   Device& a = Player("a");
   ASSERT_TRUE(net.PutInRoom({&a}, "Room"));

@@ -39,6 +39,35 @@ TEST_F(TwoPlayers, CreationGivesIdsAndOwnerBeforeTheCreationCallbacksOnEveryDevi
   EXPECT_EQ(net.FindRoom("Room_Test")->ObjectCount(), 1u);
 }
 
+// A template without a network view (a camera, say) is never created over the network: not
+// by the game, and not as a copy that a modified client announces.
+TEST_F(TwoPlayers, OnlyTemplatesWithTheAnnouncedViewsAreCreatedOverTheNetwork) {
+  net.Devices().AddTemplateText("Plain", R"({"name": "Plain", "components": [{"type": "Probe"}]})");
+  EXPECT_EQ(On(a, [&] { return Net(a).Instantiate("Plain", {}, Quaternion::Identity()); }), nullptr);
+  EXPECT_TRUE(a.Logs().Contains(LogLevel::Error, "Template Plain has no network view"));
+
+  struct Case {
+    const char* name;
+    msg::CreateObject creation;
+  };
+  const std::vector<Case> cases = {
+      {"no view", msg::CreateObject{0, {1501}, "Plain", {}, {}, 0, Value()}},
+      {"other views than the template's", msg::CreateObject{0, {1502, 1503}, "Car", {}, {}, 0, Value()}},
+  };
+  LinkId link = *Net(a).Client().CurrentLink();
+  for (const Case& c : cases) {
+    net.TransportOf(a).Send(link, Channel::Reliable, MessageCodec::Encode(c.creation));
+    net.Step(5);
+    EXPECT_EQ(View(b, c.creation.viewIds.front()), nullptr) << c.name;
+  }
+  EXPECT_TRUE(JournalOf(b, "Plain(Clone)").empty()) << "no component of a refused copy ever ran";
+  EXPECT_TRUE(JournalOf(b, "Car(Clone)").empty());
+  EXPECT_TRUE(b.Logs().Contains(LogLevel::Error, "Refused a copy of Plain from actor 1"));
+  // The game's own creations still arrive.
+  CreateCar(a);
+  EXPECT_TRUE(Arrived(b, 1001));
+}
+
 TEST_F(NetWorld, CreationOutsideARoomOrOfAnUnknownTemplateGivesNone) {
   Device& a = AddPlayer("a");
   EXPECT_EQ(CreateCar(a), nullptr);

@@ -91,5 +91,33 @@ TEST_F(NetWorld, ARoomWideLoadClearsTheOldScenesCache) {
   EXPECT_TRUE(net.FindRoom("Room_Test")->Cache().Entries().empty());
 }
 
+// A car made just before the master's room-wide load reached its owner belongs to the old
+// scene: nobody keeps a copy of it, and the owner's cars of the new scene reach everyone.
+TEST_F(NetWorld, ACreationFromBeforeTheLoadLeavesNoGhost) {
+  Device& a = AddPlayer("a");
+  Device& b = AddPlayer("b");
+  ASSERT_TRUE(net.PutInRoom({&a, &b}, "Room_Test"));
+  net.SetDelay(b, 0, 0.5);  // b hears of the load late
+  On(a, [&] { Net(a).LoadSceneForRoom("Arena"); });
+  net.Step(3);
+  ASSERT_EQ(b.Scenes().ActiveSceneName(), "Menu");
+  ASSERT_NE(CreateCar(b), nullptr);
+  ASSERT_TRUE(net.RunUntil([&] { return b.Scenes().ActiveSceneName() == "Arena"; }, 200));
+  net.Step(60);
+  EXPECT_EQ(View(a, 2001), nullptr);
+  EXPECT_EQ(View(b, 2001), nullptr) << "gone with the old scene";
+  EXPECT_TRUE(net.FindRoom("Room_Test")->Cache().Entries().empty());
+
+  Device& c = AddPlayer("c");
+  ASSERT_TRUE(net.PutInRoom({&c}, "Room_Test"));
+  ASSERT_TRUE(net.RunUntil([&] { return c.Scenes().ActiveSceneName() == "Arena"; }, 200));
+  net.Step(10);
+  EXPECT_EQ(View(c, 2001), nullptr);
+
+  ASSERT_NE(CreateCar(b), nullptr);
+  EXPECT_TRUE(Arrived(a, 2002, 200));
+  EXPECT_TRUE(Arrived(c, 2002, 200));
+}
+
 }  // namespace
 }  // namespace redline::testing
