@@ -64,15 +64,15 @@ def hat(rng):
     return [(rng.random() * 2 - 1) * math.exp(-i / RATE * 80) for i in range(n)]
 
 
-def compose(spec):
-    rng = random.Random(spec["seed"])
-    beat = 60.0 / spec["bpm"]
+def compose(track):
+    rng = random.Random(track["seed"])
+    beat = 60.0 / track["bpm"]
     bar = 4 * beat
-    total = int(spec["bars"] * bar * RATE) + RATE
+    total = int(track["bars"] * bar * RATE) + RATE
     left, right = [0.0] * total, [0.0] * total
     k, h = kick(), None
-    for b in range(spec["bars"]):
-        root, kind = spec["chords"][b % len(spec["chords"])]
+    for b in range(track["bars"]):
+        root, kind = track["chords"][b % len(track["chords"])]
         third = 3 if kind == "m" else 4
         tones = [root, root + third, root + 7]
         start = int(b * bar * RATE)
@@ -105,8 +105,8 @@ def compose(spec):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, spec in TRACKS.items():
-        left, right = compose(spec)
+    for name, track in TRACKS.items():
+        left, right = compose(track)
         with tempfile.NamedTemporaryFile(suffix=".wav") as tmp:
             with wave.open(tmp.name, "wb") as w:
                 w.setnchannels(2)
