@@ -140,6 +140,14 @@ class WindowedGame : public testing::Test {
     if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
   }
 
+  // From the menu into a battle with one other player: both cars are in the arena.
+  static std::string MeetInTheArena() {
+    return "wait scene MainMenu\n"
+           "wait text " + std::string(kInLobby) + "\n"
+           "click BattleButton\n"
+           "wait scene Arena\n"
+           "wait tag Car 2\n";
+  }
   std::filesystem::path Script(const std::string& name, const std::string& text) {
     const auto file = dir / (name + ".script");
     std::ofstream(file) << text;
@@ -302,11 +310,7 @@ TEST_F(WindowedGame, TwoPlayersMeetInTheArenaAndTellTheirCarsApartByColourNameAn
   // Each meets the other in the battle room through the menu, then shows the arena. Neither
   // quits: a player leaving takes its car from the other's screen.
   const auto play = [&](const std::string& who) {
-    return Script(who, "wait scene MainMenu\n"
-                       "wait text " + std::string(kInLobby) + "\n"
-                       "click BattleButton\n"
-                       "wait scene Arena\n"
-                       "wait tag Car 2\n"
+    return Script(who, MeetInTheArena() +
                        "wait seconds 1\n"
                        "locate Car\n"
                        "locate MyPower\n"
@@ -382,11 +386,7 @@ std::vector<CarState> CarStates(const std::string& log) {
 TEST_F(WindowedGame, KeysThroughTheWindowDriveTheCarForwardWhileTurningAndEFiresThePower) {
   // The window has no touch screen, so the car drives from the keys. The host fires a power
   // with E, then holds W and D; the guest only watches. Each `locate` logs both cars.
-  const std::string meet = "wait scene MainMenu\n"
-                           "wait text " + std::string(kInLobby) + "\n"
-                           "click BattleButton\n"
-                           "wait scene Arena\n"
-                           "wait tag Car 2\n"
+  const std::string meet = MeetInTheArena() +
                            "wait seconds 1\n";
   const auto hostScript = Script("host", meet +
                                              "locate Car\n"
@@ -479,11 +479,7 @@ TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLe
 TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) {
   // The guest leaves by the button first; the host sees its car go, then leaves by Escape.
   const auto play = [&](const std::string& who, const std::string& exit) {
-    return Script(who, "wait scene MainMenu\n"
-                       "wait text " + std::string(kInLobby) + "\n"
-                       "click BattleButton\n"
-                       "wait scene Arena\n"
-                       "wait tag Car 2\n"
+    return Script(who, MeetInTheArena() +
                        "locate ExitButton\n"
                        "shot " + (dir / (who + "-arena.png")).string() + "\n" +
                        exit + "\n"
@@ -672,11 +668,7 @@ TEST_F(WindowedGame, TheFollowCameraKeepsTheOwnCarInViewAgainstEachWall) {
   // The host starts at the north point facing south, the guest at the west point facing east:
   // each backs into the wall behind it (the camera, 10 m behind the car, is then outside the
   // arena) and then drives across into the wall ahead. The walls are low enough to look over.
-  const std::string meet = "wait scene MainMenu\n"
-                           "wait text " + std::string(kInLobby) + "\n"
-                           "click BattleButton\n"
-                           "wait scene Arena\n"
-                           "wait tag Car 2\n"
+  const std::string meet = MeetInTheArena() +
                            "wait seconds 1\n";
   // Their runs across cross at the middle, so the guest sets off once the host is past it.
   const auto drive = [&](const std::string& who, const std::string& pause) {
