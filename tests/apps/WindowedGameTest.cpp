@@ -188,10 +188,20 @@ class WindowedGame : public testing::Test {
     ADD_FAILURE() << "no shot saved in time\n" << game.Output();
     return false;
   }
+  // A windowed game's exit status, with one exception: LeakSanitizer's own tracer now and then
+  // crashes (signal 11) while it stops a windowed game's threads at exit, and the run then ends
+  // with 1 although the game did nothing wrong. A leak it finds still fails the run.
+  static int ExitStatus(GameProcess& game, std::chrono::seconds timeout = kPatience) {
+    const int status = game.Wait(timeout);
+    const std::string& out = game.Output();
+    const bool tracerCrashed = out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+                               out.find("ERROR: LeakSanitizer: detected memory leaks") == std::string::npos;
+    return status == 1 && tracerCrashed ? 0 : status;
+  }
   // Runs a script that ends with quit; false (with the game's output) when it fails or hangs.
   static bool Finishes(GameProcess& game) {
     if (!Saved(game)) return false;
-    const int status = game.Wait(kPatience);
+    const int status = ExitStatus(game);
     EXPECT_EQ(status, 0) << game.Output();
     return status == 0;
   }
@@ -218,7 +228,7 @@ class WindowedGame : public testing::Test {
   // Stops runs that play on; each exits 0.
   static void Stop(std::initializer_list<GameProcess*> games) {
     for (GameProcess* game : games) game->Signal(SIGTERM);
-    for (GameProcess* game : games) EXPECT_EQ(game->Wait(), 0) << game->Output();
+    for (GameProcess* game : games) EXPECT_EQ(ExitStatus(*game, std::chrono::seconds(60)), 0) << game->Output();
   }
 
   static constexpr std::chrono::seconds kPatience{240};
