@@ -50,11 +50,7 @@ struct MatchWorld : E2eWorld {
     NetworkView* v = Net(d).FindView(view);
     return v ? &v->Object() : nullptr;
   }
-  static std::string Text(Device& d, const char* object) {
-    SceneObject* o = Harness::FindObject(d, object);
-    Label* label = o ? o->GetComponent<Label>() : nullptr;
-    return label ? label->Text() : "(no label " + std::string(object) + ")";
-  }
+  static std::string Text(Device& d, const char* object) { return Harness::LabelText(d, object); }
   static std::string Errors(Device& d) { return Harness::ErrorLines(d); }
 
   void Step(int frames = 1) {

@@ -6,6 +6,7 @@
 #include "core/TypeRegistry.h"
 #include "core/prefs/MemoryPreferences.h"
 #include "harness/RegisterAll.h"
+#include "ui/Label.h"
 
 namespace redline::testing {
 
@@ -99,6 +100,12 @@ std::string Harness::ErrorLines(Device& device) {
   for (const LogEntry& e : device.Logs().Entries())
     if (e.level == LogLevel::Error) out += e.text + "\n";
   return out;
+}
+
+std::string Harness::LabelText(Device& device, std::string_view object) {
+  SceneObject* o = FindObject(device, object);
+  Label* label = o ? o->GetComponent<Label>() : nullptr;
+  return label ? label->Text() : "(no label " + std::string(object) + ")";
 }
 
 }  // namespace redline::testing

@@ -79,6 +79,8 @@ class Harness {
   }
   // The device's error lines, one a line, for a failure message.
   static std::string ErrorLines(Device& device);
+  // The text of the label on the object of that name, or "(no label NAME)" when none is there.
+  static std::string LabelText(Device& device, std::string_view object);
 
  private:
   Device& Make(std::string name, const std::filesystem::path& dataDir, std::uint64_t seed);

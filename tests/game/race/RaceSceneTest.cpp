@@ -49,11 +49,7 @@ struct ShippedRace : ::testing::Test {
     NetworkView* v = NetworkSystem::Of(d).FindView(view);
     return v ? &v->Object() : nullptr;
   }
-  static std::string Text(Device& d, const char* object) {
-    SceneObject* o = Harness::FindObject(d, object);
-    Label* label = o ? o->GetComponent<Label>() : nullptr;
-    return label ? label->Text() : "(no label " + std::string(object) + ")";
-  }
+  static std::string Text(Device& d, const char* object) { return Harness::LabelText(d, object); }
   // The device's error lines, for a failure message.
   static std::string Errors(Device& d) { return Harness::ErrorLines(d); }
   // The owner puts its car at rest somewhere on (or off) the track.
