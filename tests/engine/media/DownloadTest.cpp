@@ -230,6 +230,11 @@ TEST_F(DownloadFixture, ASlowLinkThatKeepsSendingCompletesAndOneThatStopsFailsSa
   ASSERT_TRUE(StepUntil([&] { return slow.finished && stalled.finished; }, 30000));
   ASSERT_TRUE(slow.ok) << slow.error;
   ASSERT_TRUE(slow.clip);
+  // The clip plays while it decodes; its length is whole once the decode is done.
+  ASSERT_TRUE(StepUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return slow.clip->IsComplete();
+  }, 30000));
   EXPECT_EQ(slow.clip->Channels(), 2);
   EXPECT_NEAR(slow.clip->Length(), 1.0f, 0.1f);
   EXPECT_FALSE(stalled.ok);
