@@ -27,7 +27,8 @@ namespace {
 struct Assets : E2eWorld {};
 
 TEST_F(Assets, EveryShippedSceneLoadsWithoutAnError) {
-  for (const char* scene : {"MainMenu", "Arena", "Garage"}) {
+  for (const char* scene : {"MainMenu", "Arena", "Garage", "Lobby", "Matchmaking", "Rooms", "QuickMatch", "Map1",
+                            "GameMap_Mode1", "GameMap_Mode2", "GameScene"}) {
     Device& d = Player(scene, "Sedan");
     AdSettings::Install(AdToolkit::Of(d));  // the game's placements, as its device has them
     net.Devices().LoadScene(d, scene);
