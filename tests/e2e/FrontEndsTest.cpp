@@ -233,5 +233,27 @@ TEST_F(FrontEnds, AQuickMatchTakesItsMasterStraightToGameSceneAndTheNextPlayerFo
   ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
 }
 
+// Before any room, MENU takes the player from each front end back to the menu, whose mode
+// buttons connect again (the rooms scene drops the connection as it starts).
+TEST_F(FrontEnds, EachFrontEndGoesBackToAConnectedMenu) {
+  const std::pair<const char*, const char*> frontEnds[] = {
+      {"LobbyButton", "Lobby"}, {"MatchmakingButton", "Matchmaking"}, {"RoomsButton", "Rooms"}};
+  for (auto [opener, scene] : frontEnds) {
+    SCOPED_TRACE(scene);
+    ASSERT_NO_FATAL_FAILURE(Open(*a, opener, scene));
+    Click(*a, "ExitButton");
+    ASSERT_TRUE(RunUntil([&] { return Scene(*a) == "MainMenu" && Net(*a).Client().State() == ClientState::InLobby; },
+                         Frames(5)))
+        << "in " << Scene(*a);
+    Step(2);
+  }
+  ASSERT_NO_FATAL_FAILURE(Open(*a, "RoomsButton", "Rooms"));
+  ASSERT_NO_FATAL_FAILURE(Open(*a, "QuickMatchButton", "QuickMatch"));
+  Click(*a, "ExitButton");
+  ASSERT_TRUE(RunUntil([&] { return Scene(*a) == "MainMenu" && Net(*a).Client().State() == ClientState::InLobby; },
+                       Frames(5)));
+  EXPECT_EQ(Errors(*a), "");
+}
+
 }  // namespace
 }  // namespace redline::testing
