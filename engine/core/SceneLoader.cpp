@@ -197,18 +197,63 @@ void ReadFields(const TypeInfo& type, void* target, const nlohmann::json& fields
 namespace {
 const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",        "layer",   "active",
                                            "position", "rotation", "scale", "components", "children"};
+const std::set<std::string> kInstanceKeys = {"id",       "name",     "tag",   "layer",      "active",   "position",
+                                             "rotation", "scale",    "components", "children", "template", "set"};
 const std::set<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
+const std::set<std::string> kSetKeys = {"path", "type", "enabled", "fields"};
+
+const TypeInfo& ComponentTypeNamed(const nlohmann::json& j, LoadContext& ctx) {
+  if (!j.contains("type") || !j["type"].is_string()) ctx.Fail("a component names its type");
+  const std::string typeName = j["type"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+  if (!type || type->kind != TypeInfo::Kind::Component || !type->createComponent) {
+    ctx.Push("type");
+    ctx.Fail("unknown component type '" + typeName + "'");
+  }
+  return *type;
+}
+
+void CheckKeys(const nlohmann::json& j, const std::set<std::string>& keys, LoadContext& ctx) {
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!keys.count(it.key())) {
+      ctx.Push(it.key());
+      ctx.Fail("unknown key '" + it.key() + "'");
+    }
+}
+
+std::shared_ptr<Component> ComponentOfType(const SceneObject& object, const TypeInfo& type) {
+  for (const auto& c : object.Components())
+    if (c->GetType().name == type.name) return c;
+  return nullptr;
+}
+
+// "Body/Wheel" from the instance's root, by child names.
+SceneObject* DescendantAt(SceneObject& root, const std::string& path, LoadContext& ctx) {
+  SceneObject* at = &root;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, end - start);
+    SceneObject* next = nullptr;
+    for (const auto& child : at->Children())
+      if (child->Name() == name) {
+        next = child;
+        break;
+      }
+    if (!next) ctx.Fail("no object at '" + path + "' in the template");
+    at = next;
+    start = end + 1;
+  }
+  return at;
+}
 }  // namespace
 
 std::shared_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, SceneObject* parent,
                                                       LoadContext& ctx) {
   if (!j.is_object()) ctx.Fail("expected an object");
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (!kObjectKeys.count(it.key())) {
-      ctx.Push(it.key());
-      ctx.Fail("unknown key '" + it.key() + "'");
-    }
-  auto object = std::make_shared<SceneObject>("Object");
+  const bool instance = j.contains("template");
+  CheckKeys(j, instance ? kInstanceKeys : kObjectKeys, ctx);
+  auto object = instance ? BuildInstance(j, ctx) : std::make_shared<SceneObject>("Object");
   auto read = [&](const char* key, auto& out) {
     if (!j.contains(key)) return false;
     ctx.Push(key);
@@ -250,7 +295,14 @@ std::shared_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, S
     if (!list.is_array()) ctx.Fail("expected an array");
     for (std::size_t i = 0; i < list.size(); ++i) {
       ctx.Push("[" + std::to_string(i) + "]");
-      BuildComponent(*object, list[i], ctx);
+      std::shared_ptr<Component> existing;
+      if (instance && list[i].is_object()) existing = ComponentOfType(*object, ComponentTypeNamed(list[i], ctx));
+      if (existing) {
+        CheckKeys(list[i], kComponentKeys, ctx);
+        ApplyComponentEntry(existing, list[i], ctx);
+      } else {
+        BuildComponent(*object, list[i], ctx);
+      }
       ctx.Pop();
     }
     ctx.Pop();
@@ -266,7 +318,53 @@ std::shared_ptr<SceneObject> SceneLoader::BuildObject(const nlohmann::json& j, S
     }
     ctx.Pop();
   }
+  if (instance && j.contains("set")) {
+    const auto& list = j["set"];
+    ctx.Push("set");
+    if (!list.is_array()) ctx.Fail("expected an array");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ctx.Push("[" + std::to_string(i) + "]");
+      const auto& entry = list[i];
+      if (!entry.is_object()) ctx.Fail("expected {\"path\", \"type\", \"fields\"}");
+      CheckKeys(entry, kSetKeys, ctx);
+      std::string path;
+      if (!entry.contains("path")) ctx.Fail("an override names the path of its object");
+      ctx.Push("path");
+      ReadJsonValue(entry["path"], path, ctx);
+      SceneObject* target = DescendantAt(*object, path, ctx);
+      ctx.Pop();
+      const TypeInfo& type = ComponentTypeNamed(entry, ctx);
+      const auto component = ComponentOfType(*target, type);
+      if (!component) ctx.Fail("the object at '" + path + "' has no " + type.name);
+      ApplyComponentEntry(component, entry, ctx);
+      ctx.Pop();
+    }
+    ctx.Pop();
+  }
   return object;
+}
+
+std::shared_ptr<SceneObject> SceneLoader::BuildInstance(const nlohmann::json& j, LoadContext& ctx) {
+  std::string name;
+  ctx.Push("template");
+  ReadJsonValue(j["template"], name, ctx);
+  if (!assets_.HasTemplate(name)) ctx.Fail("no template named '" + name + "'");
+  for (const auto& open : instanceChain_)
+    if (open == name) ctx.Fail("template '" + name + "' includes itself");
+  instanceChain_.push_back(name);
+  std::shared_ptr<SceneObject> root;
+  try {
+    root = BuildTemplate(name);
+  } catch (const AssetLoadError& e) {
+    instanceChain_.pop_back();
+    ctx.Fail(std::string("in template '") + name + "': " + e.what());
+  } catch (...) {
+    instanceChain_.pop_back();
+    throw;
+  }
+  instanceChain_.pop_back();
+  ctx.Pop();
+  return root;
 }
 
 void SceneLoader::BuildComponent(SceneObject& object, const nlohmann::json& j, LoadContext& ctx) {
@@ -276,13 +374,7 @@ void SceneLoader::BuildComponent(SceneObject& object, const nlohmann::json& j, L
       ctx.Push(it.key());
       ctx.Fail("unknown key '" + it.key() + "'");
     }
-  if (!j.contains("type") || !j["type"].is_string()) ctx.Fail("a component names its type");
-  const std::string typeName = j["type"].get<std::string>();
-  const TypeInfo* type = TypeRegistry::Global().Find(typeName);
-  if (!type || type->kind != TypeInfo::Kind::Component || !type->createComponent) {
-    ctx.Push("type");
-    ctx.Fail("unknown component type '" + typeName + "'");
-  }
+  const TypeInfo* type = &ComponentTypeNamed(j, ctx);
   // A companion added for an earlier component stands in for the one the file lists.
   std::shared_ptr<Component> component;
   for (const auto& c : object.components_)
@@ -295,6 +387,12 @@ void SceneLoader::BuildComponent(SceneObject& object, const nlohmann::json& j, L
     component = type->createComponent();
     object.Attach(component, *type, false);
   }
+  ApplyComponentEntry(component, j, ctx);
+}
+
+void SceneLoader::ApplyComponentEntry(const std::shared_ptr<Component>& component, const nlohmann::json& j,
+                                      LoadContext& ctx) {
+  const TypeInfo& type = component->GetType();
   if (j.contains("enabled")) {
     bool enabled = true;
     ctx.Push("enabled");
@@ -311,7 +409,7 @@ void SceneLoader::BuildComponent(SceneObject& object, const nlohmann::json& j, L
   }
   if (j.contains("fields")) {
     ctx.Push("fields");
-    ReadFields(*type, dynamic_cast<void*>(component.get()), j["fields"], ctx);
+    ReadFields(type, dynamic_cast<void*>(component.get()), j["fields"], ctx);
     ctx.Pop();
   }
 }

@@ -74,6 +74,8 @@ struct SceneFixture : ::testing::Test {
     ]})");
     h.AddSceneText("Second", R"({"objects": [{"name": "C", "components": [{"type": "Recorder", "fields": {"label": "c"}}]}]})");
     h.AddTemplateText("Crate", R"({"name": "Crate", "components": [{"type": "Recorder", "fields": {"label": "crate"}}]})");
+    h.AddTemplateText("Loop", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    h.AddTemplateText("BrokenInside", R"({"name": "BrokenInside", "components": [{"type": "Holder", "fields": {"cuont": 1}}]})");
   }
 };
 
@@ -159,6 +161,44 @@ TEST_F(SceneFixture, DataAssetsColoursGradientsAndCurvesComeFromFiles) {
   EXPECT_NEAR(g->ramp.Evaluate(0.5f), 0.5f, 1e-5);
 }
 
+TEST_F(SceneFixture, ATemplateInstanceTakesTheInstancesOverridesAndKeepsItsOwnReferences) {
+  h.AddTemplateText("Sign", R"({"name": "Sign", "position": [9, 9, 9],
+      "components": [{"type": "Holder", "id": "own", "fields": {"count": 1, "speed": 2, "recorder": {"component": "board"}}}],
+      "children": [{"name": "Board", "components": [{"type": "Recorder", "id": "board", "fields": {"label": "board"}}]}]})");
+  h.AddTemplateText("TwoSigns", R"({"name": "TwoSigns", "children": [
+      {"template": "Sign", "name": "Left"}, {"template": "Sign", "name": "Right", "position": [5, 0, 0]}]})");
+  h.AddSceneText("Street", R"({"objects": [
+      {"id": "target", "name": "Target", "components": [{"type": "Recorder", "fields": {"label": "target"}}]},
+      {"id": "north", "template": "Sign", "name": "North", "position": [0, 0, 40],
+       "components": [{"type": "Holder", "id": "northHolder", "fields": {"count": 7}},
+                      {"type": "Recorder", "fields": {"label": "north", "target": {"object": "target"}}}],
+       "set": [{"path": "Board", "type": "Recorder", "fields": {"target": {"object": "north"}}}],
+       "children": [{"name": "Extra"}]},
+      {"name": "Watcher", "components": [{"type": "Holder", "fields": {"spawn": "Sign"}},
+                                         {"type": "Recorder", "fields": {"label": "w", "target": {"object": "north"}}}]},
+      {"template": "TwoSigns"}]})");
+  h.LoadScene(d, "Street");
+  SceneObject* north = Harness::FindObject(d, "North");
+  ASSERT_NE(north, nullptr);
+  EXPECT_EQ(north->GetTransform().Position(), Vector3(0, 0, 40));
+  auto* holder = north->GetComponent<Holder>();
+  EXPECT_EQ(holder->count, 7);                 // overridden
+  EXPECT_FLOAT_EQ(holder->speed, 2);           // the template's own
+  SceneObject* board = north->FindChild("Board");
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(holder->recorder.Get(), board->GetComponent<Recorder>());  // resolved in the template
+  EXPECT_EQ(board->GetComponent<Recorder>()->target.Get(), north);     // resolved in the scene
+  EXPECT_EQ(north->GetComponent<Recorder>()->target.Get(), Harness::FindObject(d, "Target"));
+  EXPECT_NE(north->FindChild("Extra"), nullptr);
+  EXPECT_EQ(Harness::FindObject(d, "Watcher")->GetComponent<Recorder>()->target.Get(), north);
+  SceneObject* two = Harness::FindObject(d, "TwoSigns");
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(two->FindChild("Right"), nullptr);
+  EXPECT_EQ(two->FindChild("Right")->GetTransform().Position(), Vector3(5, 0, 0));
+  EXPECT_EQ(two->FindChild("Left")->GetTransform().Position(), Vector3(9, 9, 9));
+  EXPECT_TRUE(j.Has("board.created"));
+}
+
 struct BadCase {
   const char* json;
   const char* path;  // expected in the error text
@@ -199,7 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "fields.cars[0]"},
         BadCase{R"({"objects": [{"name": "Half", "components": [{"type": "Garage", "fields": {"ramp": [[0]]}}]}]})",
                 "fields.ramp[0]"},
-        BadCase{R"({"objects": [{"name": "Half",)", "not valid JSON"}));
+        BadCase{R"({"objects": [{"name": "Half",)", "not valid JSON"},
+        BadCase{R"({"objects": [{"name": "Half"}, {"template": "NoSuchTemplate"}]})", "objects[1].template"},
+        BadCase{R"({"objects": [{"name": "Half"}, {"template": "Crate", "set": [{"path": "Lid", "type": "Recorder"}]}]})",
+                "objects[1].set[0].path"},
+        BadCase{R"({"objects": [{"name": "Half"}, {"template": "Crate", "set": [{"path": "", "type": "Holder"}]}]})",
+                "objects[1].set[0]"},
+        BadCase{R"({"objects": [{"name": "Half"}, {"template": "Crate", "fields": {}}]})", "objects[1].fields"},
+        BadCase{R"({"objects": [{"name": "Half"}, {"name": "X", "set": []}]})", "objects[1].set"},
+        BadCase{R"({"objects": [{"name": "Half"}, {"template": "Loop"}]})", "includes itself"},
+        BadCase{R"({"objects": [{"name": "Half"}, {"template": "BrokenInside"}]})", "in template 'BrokenInside'"}));
 
 TEST_F(SceneFixture, AMissingSceneAskedForInAFrameIsLoggedAndTheSceneStays) {
   h.LoadScene(d, "Second");
