@@ -17,6 +17,8 @@
 #include "ui/Dropdown.h"
 #include "ui/Label.h"
 #include "ui/PanelGroup.h"
+#include "ui/ScreenRect.h"
+#include "ui/Selectable.h"
 #include "ui/Slider.h"
 #include "ui/Toggle.h"
 #include "ui/UiEventSystem.h"
@@ -177,6 +179,43 @@ TEST_F(StartWalk, ANewPlayerAgreesFollowsTheTutorialSetsEverySettingAndFindsThem
   Tap(again, "CloseButton");
   ASSERT_TRUE(PanelClosed(again, "SettingsPanel"));
   EXPECT_EQ(again.Logs().Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace redline::testing
+
+namespace redline::testing {
+namespace {
+
+// The menu and its settings panel at every screen size a phone or a window may have: scaled
+// from the 1280 x 720 layout, every control and text stays whole on the screen.
+TEST_F(StartWalk, TheMenuAndItsSettingsStayOnTheScreenAtEverySize) {
+  Device& d = NewPlayer();
+  d.Preferences().SetInt("AgreedToTerms", 1);
+  d.Preferences().SetInt("TutorialShown", 1);
+  net.Devices().LoadScene(d, "MainMenu");
+  ASSERT_TRUE(InTheMenu(d));
+  Tap(d, "SettingsButton");
+  ASSERT_TRUE(PanelOpen(d, "SettingsPanel"));
+  for (const Vector2 screen : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{640, 360}, Vector2{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + " x " + std::to_string(int(screen.y)));
+    UiEventSystem::Of(d).SetScreenSize(screen);
+    net.Step();
+    int checked = 0;
+    for (ScreenRect* rect : d.GetWorld().FindComponents<ScreenRect>()) {
+      SceneObject& o = rect->Object();
+      const bool read = o.GetComponent<Label>() && !o.GetComponent<Label>()->Text().empty();
+      const bool pressed = o.GetComponent<Selectable>() != nullptr;
+      if (!o.ActiveInHierarchy() || !(read || pressed) || o.Name() == "Dropdown List") continue;
+      const auto c = rect->ScreenCorners();
+      EXPECT_TRUE(c[0].x >= -0.5f && c[0].y >= -0.5f && c[2].x <= screen.x + 0.5f && c[2].y <= screen.y + 0.5f)
+          << o.Name() << " from " << c[0].x << "," << c[0].y << " to " << c[2].x << "," << c[2].y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    // Still the player's to tap where it is drawn.
+    Tap(d, "ShadowsButton");
+  }
 }
 
 }  // namespace
