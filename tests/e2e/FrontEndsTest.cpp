@@ -175,6 +175,7 @@ TEST_F(FrontEnds, TheLobbyUnlocksItsJoinAfterTenSecondsAndItsMasterCountsDownToM
   ASSERT_TRUE(RunUntil([&] { return Text(*a, "LobbyInfo").find("Starting in 20 seconds...") != std::string::npos; },
                        Frames(1)))
       << Text(*a, "LobbyInfo");
+  EXPECT_EQ(Text(*b, "LobbyInfo"), Text(*a, "LobbyInfo")) << "Ben counts along";
 
   ASSERT_NO_FATAL_FAILURE(ChatBothWays());
   ASSERT_NO_FATAL_FAILURE(InviteBen("Lobby"));
