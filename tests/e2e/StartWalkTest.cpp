@@ -8,6 +8,7 @@
 #include "E2eWorld.h"
 #include "ads/AdToolkit.h"
 #include "audio/AudioMixer.h"
+#include "audio/RecordingAudioBackend.h"
 #include "net/views/NetworkSystem.h"
 #include "render/QualitySettings.h"
 #include "render/ScreenState.h"
@@ -15,6 +16,7 @@
 #include "settings/FPSManager.h"
 #include "ui/Button.h"
 #include "ui/Dropdown.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/PanelGroup.h"
 #include "ui/ScreenRect.h"
@@ -56,6 +58,7 @@ struct StartWalk : E2eWorld {
     if (!o) throw std::runtime_error(std::string(name) + " is not shown");
     return *o->GetComponent<T>();
   }
+  static int Clicks(Device& d) { return AudioMixer::Of(d).Recording()->Count(AudioEvent::Kind::OneShot); }
   static std::string Text(Device& d, const char* name) { return UiDriver::Shown(Widget<Label>(d, name)); }
   // A label under a named element (a button's own text).
   static std::string TextIn(Device& d, const char* name) {
@@ -113,10 +116,12 @@ TEST_F(StartWalk, ANewPlayerAgreesFollowsTheTutorialSetsEverySettingAndFindsThem
   // own actions run under it (the panel opens and closes).
   ASSERT_NE(Shown(d, "TutorialOverlay"), nullptr) << "a new player meets the tutorial";
   EXPECT_EQ(Text(d, "GuideText"), "Welcome! Tap SETTINGS for sound, graphics and region.");
+  const int clicks = Clicks(d);
   Tap(d, "SettingsButton");
   ASSERT_TRUE(PanelOpen(d, "SettingsPanel"));
   EXPECT_EQ(Text(d, "GuideText"), "Now tap CLOSE, then pick a mode to play.");
   Tap(d, "CloseButton");
+  EXPECT_EQ(Clicks(d), clicks + 2) << "the tutorial's steps keep the buttons' click sounds";
   ASSERT_TRUE(PanelClosed(d, "SettingsPanel"));
   EXPECT_EQ(Shown(d, "TutorialOverlay"), nullptr);
   EXPECT_EQ(d.Preferences().GetInt("TutorialShown", 0), 1);
@@ -216,6 +221,35 @@ TEST_F(StartWalk, TheMenuAndItsSettingsStayOnTheScreenAtEverySize) {
     // Still the player's to tap where it is drawn.
     Tap(d, "ShadowsButton");
   }
+}
+
+}  // namespace
+}  // namespace redline::testing
+
+namespace redline::testing {
+namespace {
+
+// The connection widgets of the menu: the light turns green once the menu is in the lobby, and
+// a device that loses its network is held still behind the notice until the network is back.
+TEST_F(StartWalk, TheMenuShowsTheConnectionAndHoldsStillWhileTheDeviceIsOffline) {
+  Device& d = NewPlayer();
+  d.Preferences().SetInt("AgreedToTerms", 1);
+  d.Preferences().SetInt("TutorialShown", 1);
+  net.Devices().LoadScene(d, "MainMenu");
+  ASSERT_TRUE(InTheMenu(d));
+  ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(d).Client().State() == ClientState::InLobby; }, 300));
+  net.Step();
+  EXPECT_EQ(Widget<Image>(d, "ConnectionLight").GetColor(), Color(0, 1, 0, 1)) << "green in the lobby";
+  EXPECT_EQ(Shown(d, "NoInternetPanel"), nullptr);
+
+  d.App().SetReachability(NetworkReachability::NotReachable);
+  ASSERT_TRUE(net.RunUntil([&] { return Shown(d, "NoInternetPanel") != nullptr; }, 400)) << "checked every 5 s";
+  EXPECT_EQ(d.Clock().timeScale, 0.0f);
+  EXPECT_EQ(Text(d, "NoInternetText"), "No internet connection.\nThe game goes on when it is back.");
+  d.App().SetReachability(NetworkReachability::ViaLocalArea);
+  ASSERT_TRUE(net.RunUntil([&] { return Shown(d, "NoInternetPanel") == nullptr; }, 400));
+  EXPECT_EQ(d.Clock().timeScale, 1.0f);
+  EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(d);
 }
 
 }  // namespace
