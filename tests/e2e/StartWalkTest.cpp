@@ -44,6 +44,13 @@ struct StartWalk : E2eWorld {
     d.Slot<ScreenState>().SetSupportedResolutions({{800, 600, 60}, {1280, 720, 60}, {1920, 1080, 60}});
     d.Slot<ScreenState>().SetResolution(1280, 720);
   }
+  // One who agreed to the terms and saw the tutorial on an earlier launch.
+  Device& ReturningPlayer() {
+    Device& d = NewPlayer();
+    d.Preferences().SetInt("AgreedToTerms", 1);
+    d.Preferences().SetInt("TutorialShown", 1);
+    return d;
+  }
   Device& Relaunch(Device& d) {
     Device& again = net.Relaunch(d, true);
     Prepare(again);
@@ -186,18 +193,11 @@ TEST_F(StartWalk, ANewPlayerAgreesFollowsTheTutorialSetsEverySettingAndFindsThem
   EXPECT_EQ(again.Logs().Count(LogLevel::Error), 0);
 }
 
-}  // namespace
-}  // namespace redline::testing
-
-namespace redline::testing {
-namespace {
 
 // The menu and its settings panel at every screen size a phone or a window may have: scaled
 // from the 1280 x 720 layout, every control and text stays whole on the screen.
 TEST_F(StartWalk, TheMenuAndItsSettingsStayOnTheScreenAtEverySize) {
-  Device& d = NewPlayer();
-  d.Preferences().SetInt("AgreedToTerms", 1);
-  d.Preferences().SetInt("TutorialShown", 1);
+  Device& d = ReturningPlayer();
   net.Devices().LoadScene(d, "MainMenu");
   ASSERT_TRUE(InTheMenu(d));
   Tap(d, "SettingsButton");
@@ -223,18 +223,11 @@ TEST_F(StartWalk, TheMenuAndItsSettingsStayOnTheScreenAtEverySize) {
   }
 }
 
-}  // namespace
-}  // namespace redline::testing
-
-namespace redline::testing {
-namespace {
 
 // The connection widgets of the menu: the light turns green once the menu is in the lobby, and
 // a device that loses its network is held still behind the notice until the network is back.
 TEST_F(StartWalk, TheMenuShowsTheConnectionAndHoldsStillWhileTheDeviceIsOffline) {
-  Device& d = NewPlayer();
-  d.Preferences().SetInt("AgreedToTerms", 1);
-  d.Preferences().SetInt("TutorialShown", 1);
+  Device& d = ReturningPlayer();
   net.Devices().LoadScene(d, "MainMenu");
   ASSERT_TRUE(InTheMenu(d));
   ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(d).Client().State() == ClientState::InLobby; }, 300));
