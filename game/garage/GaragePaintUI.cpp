@@ -5,7 +5,7 @@
 #include "core/SceneObject.h"
 #include "garage/CarManager.h"
 #include "garage/CarPaintStore.h"
-#include "render/MeshRenderer.h"
+#include "garage/SavedCarPaint.h"
 #include "ui/Image.h"
 
 namespace redline {
@@ -14,15 +14,10 @@ void GaragePaintUI::OnFirstFrame() {
   for (const Ref<Button>& swatch : swatches) {
     Button* button = swatch.Get();
     if (!button) continue;
-    Ref<Button> handle = swatch;
-    button->onClick.AddListener(*this, [this, handle] {
-      if (const Image* image = handle->Object().GetComponent<Image>()) PaintSelectedCar(image->GetColor());
+    button->onClick.AddListener(*this, [this, swatch] {
+      if (const Image* image = swatch->Object().GetComponent<Image>()) PaintSelectedCar(image->GetColor());
     });
   }
-  CarManager* hub = CarManager::Instance();
-  const AssetRef<CarData> car = hub ? hub->GetSelectedCar() : AssetRef<CarData>{};
-  if (!car) return;
-  if (auto kept = CarPaintStore::Load(GetDevice().Preferences(), car->carName)) TintPreview(*kept);
 }
 
 void GaragePaintUI::PaintSelectedCar(const Color& color) {
@@ -34,15 +29,8 @@ void GaragePaintUI::PaintSelectedCar(const Color& color) {
   }
   CarPaintStore::Save(GetDevice().Preferences(), car->carName, color);
   if (CarPreviewSpawner* spawner = preview.Get()) spawner->SpawnSelectedCar();
-  TintPreview(color);
-}
-
-void GaragePaintUI::TintPreview(const Color& color) {
-  CarPreviewSpawner* spawner = preview.Get();
-  SceneObject* model = spawner ? spawner->PreviewInstance() : nullptr;
-  SceneObject* part = model ? model->FindChild(paintedPart) : nullptr;
-  if (MeshRenderer* renderer = part ? part->GetComponent<MeshRenderer>() : nullptr) {
-    renderer->SetColor(Color{color.r, color.g, color.b, 1.0f});
+  for (SavedCarPaint* model : GetDevice().GetWorld().FindComponents<SavedCarPaint>()) {
+    if (model->carName == car->carName) model->ApplyKeptPaint();
   }
 }
 

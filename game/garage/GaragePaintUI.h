@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "core/Component.h"
@@ -12,31 +11,23 @@
 namespace redline {
 
 // The garage's paint swatches. A press paints the selected car in the colour of the swatch's
-// own image: the choice is kept for that car (CarPaintStore), the car's SavedCarPaint sends it
-// to every copy in the room when the car is spawned for a match, and the selected car's preview
-// is shown again in it (so it also follows a selection made since). From the first frame the
-// preview shows the paint kept for the selected car.
+// own image: the choice is kept for that car (CarPaintStore), the selected car's preview is
+// shown again (so it follows a selection made since), and every model of that car in the scene
+// takes the paint (their SavedCarPaint), as the car's copies in a match will.
 class GaragePaintUI : public Component {
   REDLINE_COMPONENT(GaragePaintUI)
  public:
   static void Describe(TypeBuilder<GaragePaintUI>& t) {
-    t.Field("swatches", &GaragePaintUI::swatches)
-        .Field("preview", &GaragePaintUI::preview)
-        .Field("paintedPart", &GaragePaintUI::paintedPart);
+    t.Field("swatches", &GaragePaintUI::swatches).Field("preview", &GaragePaintUI::preview);
   }
 
   std::vector<Ref<Button>> swatches;
   Ref<CarPreviewSpawner> preview;
-  std::string paintedPart = "Body";  // the preview model's child whose renderer is tinted
 
-  // Keeps the colour for the selected car and shows it on the preview; without a hub or a
-  // selection it logs and changes nothing.
+  // Without a hub or a selection it logs and changes nothing.
   void PaintSelectedCar(const Color& color);
 
   void OnFirstFrame() override;
-
- private:
-  void TintPreview(const Color& color);
 };
 
 }  // namespace redline

@@ -8,12 +8,15 @@
 
 namespace redline {
 
-void SavedCarPaint::OnFirstFrame() {
-  const NetworkView* view = NetworkView::Of(*this);
-  if (!view || !view->IsMine()) return;
-  CarPaintManager* paint = Object().GetComponent<CarPaintManager>();
-  if (!paint) return;
-  if (auto kept = CarPaintStore::Load(GetDevice().Preferences(), carName)) paint->ChangeColor(*kept);
+void SavedCarPaint::ApplyKeptPaint() {
+  const auto kept = CarPaintStore::Load(GetDevice().Preferences(), carName);
+  if (!kept) return;
+  if (const NetworkView* view = NetworkView::Of(*this)) {
+    if (!view->IsMine()) return;
+    if (CarPaintManager* paint = Object().GetComponent<CarPaintManager>()) paint->ChangeColor(*kept);
+    return;
+  }
+  if (MeshRenderer* part = paintablePart.Get()) part->SetColor(*kept);
 }
 
 }  // namespace redline

@@ -19,7 +19,6 @@
 #include "services/AdSettings.h"
 #include "services/SceneTransitionAdManager.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ScreenRect.h"
 #include "ui/UiEventSystem.h"
@@ -141,7 +140,8 @@ TEST_F(GarageWalk, PaintTheSelectedCarInTheGarageAndSeeItOnItsCopyInTheNextBattl
   };
   const auto previewBody = [&](Device& d) { return preview(d)->FindChild("Body")->GetComponent<MeshRenderer>()->GetColor(); };
   ASSERT_TRUE(net.RunUntil([&] { return preview(a) != nullptr; }, 100));
-  const Color red = Harness::FindObject(a, "PaintRed")->GetComponent<Image>()->GetColor();
+  // The swatch's own colour, as the preferences keep it (8 bits a channel).
+  const Color red = *CarPaintStore::Parse("#D91A1A");
   EXPECT_NE(previewBody(a), red);
   Click(a, "PaintRed");
   EXPECT_EQ(previewBody(a), red);
@@ -151,13 +151,12 @@ TEST_F(GarageWalk, PaintTheSelectedCarInTheGarageAndSeeItOnItsCopyInTheNextBattl
 
   ASSERT_NO_FATAL_FAILURE(EnterTheBattle(a, b));
   const auto bodyOf = [](SceneObject& car) { return car.FindChild("Body")->GetComponent<MeshRenderer>()->GetColor(); };
-  const Color kept = *CarPaintStore::Parse("#D91A1A");
-  ASSERT_TRUE(net.RunUntil([&] { return bodyOf(*CopyOn(b, *OwnCar(a))) == kept; }, 200))
+  ASSERT_TRUE(net.RunUntil([&] { return bodyOf(*CopyOn(b, *OwnCar(a))) == red; }, 200))
       << "the copy stayed " << bodyOf(*CopyOn(b, *OwnCar(a))).r;
-  EXPECT_EQ(bodyOf(*OwnCar(a)), kept);
+  EXPECT_EQ(bodyOf(*OwnCar(a)), red);
   // The unpainted player's car keeps the colour that tells it apart, on both devices.
   EXPECT_EQ(bodyOf(*CopyOn(a, *OwnCar(b))), bodyOf(*OwnCar(b)));
-  EXPECT_NE(bodyOf(*OwnCar(b)), kept);
+  EXPECT_NE(bodyOf(*OwnCar(b)), red);
   EXPECT_EQ(a.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(a);
 }
 
