@@ -1,5 +1,5 @@
-// The menu's radio and picture and the garage's paint, walked as a player would from the game's
-// first scene, with the tracks and the picture coming over HTTP from the real player-services
+// The menu's radio and picture and the garage's paint, walked as a new player would from the
+// game's first scene (past the terms gate), with the tracks and the picture coming over HTTP from the real player-services
 // backend (its /media/ route, on the port this run chose) and decoded by the real decoder:
 // open the radio, hear the first track, pause and play it, skip to the next, close the panel
 // with the music going on; then paint the car in the garage and find the paint still there
@@ -30,8 +30,8 @@
 namespace redline::testing {
 namespace {
 
-// The scene the game starts in.
-constexpr const char* kFirstScene = "MainMenu";
+// The scene the game starts in: its terms gate, then the menu.
+constexpr const char* kFirstScene = "Start";
 
 struct MenuMediaWalk : E2eWorld {
   LoopbackServices services;  // made first, so it outlives the devices
@@ -55,10 +55,19 @@ struct MenuMediaWalk : E2eWorld {
     net.Devices().LoadScene(d, kFirstScene);
     return d;
   }
-  Device& Relaunch(Device& d) {
-    Device& again = net.Devices().Relaunch(d);
-    NetworkSystem::Install(again, net.Network().CreateClient());
-    return Launch(again);
+  Device& Relaunch(Device& d) { return Launch(net.Relaunch(d, /*quitFirst=*/true)); }
+  // A new player ticks that the terms were read and agrees; a returning one waits. Then the
+  // menu, its car hub ready.
+  void IntoTheMenu(Device& d, bool newPlayer) {
+    if (newPlayer) {
+      ASSERT_TRUE(Wait([&] { return Harness::FindObject(d, "TermsPanel") != nullptr; }, 1000));
+      On(d, [&] { UiDriver(d).Tap(UiDriver(d).CentreOf(*Harness::FindObject(d, "ReadToggle"))); });
+      net.Step();
+      Click(d, "AgreeButton");
+    }
+    ASSERT_TRUE(Wait([&] {
+      return Scene(d) == "MainMenu" && On(d, [] { return CarManager::Instance() && CarManager::Instance()->IsReady(); });
+    })) << "still in " << Scene(d);
   }
 
   // Real sockets and a decoder thread: give them a moment between frames.
@@ -81,6 +90,13 @@ struct MenuMediaWalk : E2eWorld {
   std::string PlayPause(Device& d) { return Radio(d).playPauseButtonText.Get()->Text(); }
   StreamingMusicPlayer& Radio(Device& d) { return *Harness::Find<StreamingMusicPlayer>(d); }
   AudioSource& Speaker(Device& d) { return *On(d, [&] { return Radio(d).Source(); }); }
+  // The selected car's model on the garage's podium, once there is one.
+  SceneObject* Podium(Device& d) {
+    return On(d, [&]() -> SceneObject* {
+      CarPreviewSpawner* spawner = Harness::Find<CarPreviewSpawner>(d);
+      return spawner ? spawner->PreviewInstance() : nullptr;
+    });
+  }
   bool Shown(Device& d, const char* object) {
     SceneObject* o = Harness::FindObject(d, object);
     return o && o->ActiveInHierarchy();
@@ -89,6 +105,7 @@ struct MenuMediaWalk : E2eWorld {
 
 TEST_F(MenuMediaWalk, PlayAndPauseTheRadioSeeTheMenuPictureAndKeepTheCarsPaintOverARelaunch) {
   Device& phone = Launch(net.AddDevice("phone"));
+  ASSERT_NO_FATAL_FAILURE(IntoTheMenu(phone, true));
   // The panel is hidden once the menu has started.
   ASSERT_TRUE(Wait([&] { return Harness::FindObject(phone, "RadioButton") && !Shown(phone, "RadioPanel"); }, 100));
 
@@ -126,13 +143,13 @@ TEST_F(MenuMediaWalk, PlayAndPauseTheRadioSeeTheMenuPictureAndKeepTheCarsPaintOv
   ASSERT_TRUE(Wait([&] { return Text(phone, "TrackName") == "Night Run" && Speaker(phone).IsPlaying(); }));
   EXPECT_NE(services.RequestLog().find("GET /media/music/NightRun.mp3 200"), std::string::npos);
   // Closed, the panel goes and the music plays on.
-  Click(phone, "RadioClose");
+  Click(phone, "CloseButton");
   ASSERT_TRUE(Wait([&] { return !Shown(phone, "RadioPanel"); }, 100));
   EXPECT_TRUE(Speaker(phone).IsPlaying());
 
   // Paint the car in the garage.
   Click(phone, "GarageButton");
-  ASSERT_TRUE(Wait([&] { return On(phone, [&] { return Harness::Find<CarPreviewSpawner>(phone)->PreviewInstance(); }) != nullptr; }, 200));
+  ASSERT_TRUE(Wait([&] { return Podium(phone) != nullptr; }, 200));
   Click(phone, "PaintBlue");
   const std::string kept = phone.Preferences().GetString("CarPaint_Sedan");
   EXPECT_EQ(kept, "#264CBF");
@@ -140,11 +157,10 @@ TEST_F(MenuMediaWalk, PlayAndPauseTheRadioSeeTheMenuPictureAndKeepTheCarsPaintOv
 
   // The next launch on the same data shows it on the car from the start.
   Device& again = Relaunch(phone);
-  ASSERT_TRUE(Wait([&] { return Harness::FindObject(again, "GarageButton") != nullptr; }, 100));
-  ASSERT_TRUE(Wait([&] { return On(again, [] { return CarManager::Instance() && CarManager::Instance()->IsReady(); }); }));
+  ASSERT_NO_FATAL_FAILURE(IntoTheMenu(again, false));
   Click(again, "GarageButton");
   SceneObject* preview = nullptr;
-  ASSERT_TRUE(Wait([&] { return (preview = On(again, [&] { return Harness::Find<CarPreviewSpawner>(again)->PreviewInstance(); })) != nullptr; }, 200));
+  ASSERT_TRUE(Wait([&] { return (preview = Podium(again)) != nullptr; }, 200));
   net.Step();
   EXPECT_EQ(preview->FindChild("Body")->GetComponent<MeshRenderer>()->GetColor(), *CarPaintStore::Parse(kept));
   EXPECT_EQ(again.Preferences().GetString("CarPaint_Sedan"), kept);

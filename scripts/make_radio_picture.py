@@ -2,7 +2,7 @@
 """Paints the menu picture that the game downloads from its own services (the radio panel's
 banner: a road running into a sunset under a red line) and writes it to
 assets/media/pictures/RadioBanner.png. Pure Python (zlib and struct), no image library, and no
-randomness, so a run writes the same bytes again: scripts/make_menu_picture.py
+randomness, so a run writes the same bytes again: scripts/make_radio_picture.py
 """
 
 import math
