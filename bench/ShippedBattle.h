@@ -30,11 +30,12 @@ inline std::vector<Device*> AddBattlePlayers(NetHarness& net, int players) {
   return devices;
 }
 
-// Why the battle could not start; empty when every car is out in the arena.
-inline std::string StartShippedBattle(NetHarness& net, const std::vector<Device*>& devices) {
+// Why the battle could not start; empty when every car is out in the arena (or the scene named).
+inline std::string StartShippedBattle(NetHarness& net, const std::vector<Device*>& devices,
+                                      const std::string& scene = "Arena") {
   RoomSettings room;
   room.maxPlayers = static_cast<uint8_t>(devices.size());
-  if (!net.PutInRoom(devices, "Room_Bench", room) || !net.LoadSceneForRoom(*devices[0], "Arena"))
+  if (!net.PutInRoom(devices, "Room_Bench", room) || !net.LoadSceneForRoom(*devices[0], scene))
     return "could not start the battle";
   const bool spawned = net.RunUntil(
       [&] {
