@@ -3,8 +3,8 @@
 // 1280 x 720 (llvmpipe on SDL's offscreen driver when there is no display), for each shadow
 // setting. Device 0's frame (input, physics, game, network, drawing finished on the GPU) is
 // timed alone; the mean and the 95th percentile are reported, and the draw alone beside them.
-// The same for the first map's world, as its scene includes it, with 8 cars on its spawn pad,
-// measured once its fly-in has handed over; it is to stay within the Arena's budget.
+// The same for the shipped "Map1" with 8 cars on its spawn pad, measured once its fly-in has
+// handed over; a map is to stay within the Arena's budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,22 +30,6 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-// A map scene as the rooms' scenes include a world: a camera, the world, eight spawn points on
-// the pad and the spawner.
-std::string MapScene(const std::string& world) {
-  std::string points, refs;
-  for (int i = 0; i < 8; ++i) {
-    const std::string id = "start" + std::to_string(i);
-    points += R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "position": [)" + std::to_string(-10.5 + 3 * i) + R"(, 1, 0]},)";
-    refs += std::string(i ? ", " : "") + R"({"object": ")" + id + R"("})";
-  }
-  return R"({"objects": [
-    {"id": "cam", "name": "Camera", "tag": "MainCamera", "position": [0, 25, -35], "components": [{"id": "camera", "type": "Camera"}]},
-    {"template": ")" + world + R"(", "name": "World"},)" + points + R"(
-    {"name": "Spawner", "components": [{"type": "CarSpawner", "fields": {"spawnPoints": [)" + refs + R"(],
-      "playerCamera": {"component": "camera"}, "spawnByPlayerSlot": true}}]}]})";
-}
-
 void MeasureFrames(benchmark::State& state, const std::string& scene, int settleFrames) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display, when there is one, wins
   RegisterAllTypes();
@@ -60,7 +44,6 @@ void MeasureFrames(benchmark::State& state, const std::string& scene, int settle
   constexpr float kFrameTime = 1.0f / 60.0f;
   // Made after the window, so its devices (and the renderer) go first.
   NetHarness net(HarnessOptions::Fixed(kFrameTime));
-  net.Devices().AddSceneText("BenchMap1", MapScene("Map1World"));
   const std::vector<Device*> devices = AddBattlePlayers(net, kPlayers);
   Device& player = *devices[0];
   GlRenderer& renderer = player.AddSystem(std::make_unique<GlRenderer>(player, *window));
@@ -103,7 +86,7 @@ void MeasureFrames(benchmark::State& state, const std::string& scene, int settle
 }
 void BM_ArenaFrame(benchmark::State& state) { MeasureFrames(state, "Arena", 30); }
 // The fly-in lasts 5 s.
-void BM_Map1Frame(benchmark::State& state) { MeasureFrames(state, "BenchMap1", 360); }
+void BM_Map1Frame(benchmark::State& state) { MeasureFrames(state, "Map1", 360); }
 
 BENCHMARK(BM_ArenaFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_Map1Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);

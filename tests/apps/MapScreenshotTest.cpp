@@ -1,5 +1,6 @@
-// Each map's world drawn by the game in its window at midday, seen from its fly-in's first pose
-// over the whole map, its frame checked for the props a player meets there. Where each prop is
+// Each shipped map drawn by the game in its window at midday, seen from its fly-in's first pose
+// over the whole map (outside a room the fly-in waits there for a master), its frame checked for
+// the props a player meets there. Where each prop is
 // drawn comes from the same scene through the same camera, never from fixed pixels.
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@ namespace redline {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-const std::filesystem::path kAssets = REDLINE_DEFAULT_ASSET_DIR;
 
 using testing::ReadFile;
 
@@ -43,40 +43,27 @@ struct Seen {
   const Looks* looks;
 };
 struct Map {
-  const char* world;
+  const char* scene;
   std::vector<Seen> props;
 };
 
 const std::vector<Map> kMaps = {
-    {"Map1World",
+    {"Map1",
      {{"CheckpointStart", &kGold}, {"CoinRoad", &kGold}, {"ShortcutPad", &kBlue}, {"AutoCarA", &kOrange},
       {"AutoCarB", &kOrange}, {"Pool", &kWater}, {"ReturnEast", &kRed}, {"Plaza", nullptr}}},
-    {"GameMap_Mode1World",
+    {"GameMap_Mode1",
      {{"CoinSouth", &kGold}, {"CoinGateNorth", &kGold}, {"AutoCarA", &kOrange}, {"AutoCarB", &kOrange},
       {"AutoCarC", &kOrange}, {"InfieldPool", &kWater}}},
-    {"GameMap_Mode2World", {{"CoinEast", &kGold}, {"AutoCarA", &kOrange}, {"AutoCarB", &kOrange}, {"InfieldPool", &kWater}}},
-    {"GameSceneWorld", {{"CheckpointStart", &kGold}, {"ShortcutPad", &kBlue}, {"Pool", &kWater}, {"ReturnEast", &kRed}}},
+    {"GameMap_Mode2", {{"CoinEast", &kGold}, {"AutoCarA", &kOrange}, {"AutoCarB", &kOrange}, {"InfieldPool", &kWater}}},
+    {"GameScene", {{"CheckpointStart", &kGold}, {"ShortcutPad", &kBlue}, {"Pool", &kWater}, {"ReturnEast", &kRed}, {"Plaza", nullptr}}},
 };
-
-std::string ShotScene(const std::string& world) {
-  return R"({"objects": [
-    {"name": "Camera", "tag": "MainCamera", "position": [0, 25, -35], "rotation": [35, 0, 0], "components": [{"type": "Camera"}]},
-    {"template": ")" + world + R"(", "name": "World"}]})";
-}
 
 class MapScreenshot : public ::testing::TestWithParam<Map> {
  protected:
   void SetUp() override {
     if (const std::string why = WhyNoWindow(); !why.empty()) GTEST_SKIP() << why;
-    dir = std::filesystem::temp_directory_path() / ("redline-map-" + std::to_string(::getpid()) + "-" + GetParam().world);
+    dir = std::filesystem::temp_directory_path() / ("redline-map-" + std::to_string(::getpid()) + "-" + GetParam().scene);
     std::filesystem::remove_all(dir);
-    // The shipped assets with one more scene: the world as a map scene includes it.
-    for (const auto& entry : std::filesystem::directory_iterator(kAssets))
-      if (entry.path().filename() != "scenes")
-        std::filesystem::create_directories(dir / "assets"),
-            std::filesystem::create_symlink(entry.path(), dir / "assets" / entry.path().filename());
-    std::filesystem::create_directories(dir / "assets/scenes");
-    std::ofstream(dir / "assets/scenes/Shot.json") << ShotScene(GetParam().world);
     // Midday, as the day and night cycle keeps it (12.5 hours, its bits as the preferences keep them).
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data/prefs.json") << R"({"format": 1, "values": {"SavedGameTime": {"float": "41480000"}}})";
@@ -90,8 +77,7 @@ class MapScreenshot : public ::testing::TestWithParam<Map> {
 
 TEST_P(MapScreenshot, ShowsItsPropsFromTheFlyInsFirstPose) {
   const Map& map = GetParam();
-  const std::string command = "REDLINE_ASSET_DIR='" + (dir / "assets").string() + "' '" + REDLINE_GAME +
-                              "' --scene Shot --frames 20 --frame-time 0.02 --data-dir '" + (dir / "data").string() +
+  const std::string command = std::string("'") + REDLINE_GAME + "' --scene " + map.scene + " --frames 20 --frame-time 0.02 --data-dir '" + (dir / "data").string() +
                               "' --screenshot '" + (dir / "shot.png").string() + "' > '" + (dir / "log").string() +
                               "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "log");
@@ -107,8 +93,7 @@ TEST_P(MapScreenshot, ShowsItsPropsFromTheFlyInsFirstPose) {
   testing::RegisterAllTypes();
   testing::Harness h(testing::HarnessOptions::Fixed(0.02f));
   Device& d = h.AddDevice();
-  h.AddSceneText("Shot", ShotScene(map.world));
-  h.LoadScene(d, "Shot");
+  h.LoadScene(d, map.scene);
   h.Step(2);
   h.With(d, [&] {
     ASSERT_NE(Camera::Main(), nullptr);
@@ -133,7 +118,7 @@ TEST_P(MapScreenshot, ShowsItsPropsFromTheFlyInsFirstPose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMap, MapScreenshot, ::testing::ValuesIn(kMaps),
-                         [](const ::testing::TestParamInfo<Map>& info) { return std::string(info.param.world); });
+                         [](const ::testing::TestParamInfo<Map>& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace redline
