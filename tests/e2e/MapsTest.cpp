@@ -4,11 +4,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "E2eWorld.h"
 #include "MatchWorld.h"
 #include "Pilot.h"
 #include "garage/CarManager.h"
+#include "driving/SmartAutoDrive.h"
 #include "input/InputSystem.h"
 #include "multiplayer/CarSpawner.h"
 #include "render/Camera.h"
@@ -59,6 +61,34 @@ TEST_F(Worlds, EachMapSceneLoadsItsWorldWithoutAWarningAndTogetherTheyCarryEvery
     EXPECT_TRUE(seen.count(type)) << type << " is on no map";
 }
 
+
+// The computer-driven cars of each map that has them drive their road round and round: each
+// reaches every waypoint of its route in turn, and the lap goes on past the last.
+TEST_F(Worlds, TheComputerDrivenCarsLapTheirRoutes) {
+  for (const char* scene : {"Map1", "GameMap_Mode1", "GameMap_Mode2"}) {
+    SCOPED_TRACE(scene);
+    Device& d = Player(scene, "Sedan");
+    net.Devices().LoadScene(d, scene);
+    net.Step(2);
+    const std::vector<SmartAutoDrive*> cars = d.GetWorld().FindComponents<SmartAutoDrive>();
+    ASSERT_GE(cars.size(), 2u);
+    std::map<SmartAutoDrive*, int> reached, last;
+    for (SmartAutoDrive* car : cars) last[car] = car->CurrentWaypointIndex();
+    const auto lapped = [&](SmartAutoDrive* car) { return reached[car] > static_cast<int>(car->waypoints.size()); };
+    net.RunUntil(
+        [&] {
+          for (SmartAutoDrive* car : cars)
+            if (car->CurrentWaypointIndex() != last[car]) ++reached[car], last[car] = car->CurrentWaypointIndex();
+          return std::all_of(cars.begin(), cars.end(), lapped);
+        },
+        static_cast<int>(120 / net.Devices().FrameTime()));
+    for (SmartAutoDrive* car : cars)
+      EXPECT_TRUE(lapped(car)) << car->Object().Name() << " reached " << reached[car] << " waypoints, stands at "
+                               << car->GetTransform().Position().x << ", " << car->GetTransform().Position().z;
+    EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(d);
+    net.Devices().RemoveDevice(d);
+  }
+}
 
 // One player from the shipped menu through ROOMS and QUICK MATCH into "GameScene", alone in its
 // room: the fly-in, then up the props course on the car's own buttons past every kind of prop,
