@@ -35,8 +35,9 @@ inline std::string StartShippedBattle(NetHarness& net, const std::vector<Device*
                                       const std::string& scene = "Arena") {
   RoomSettings room;
   room.maxPlayers = static_cast<uint8_t>(devices.size());
-  if (!net.PutInRoom(devices, "Room_Bench", room) || !net.LoadSceneForRoom(*devices[0], scene))
-    return "could not start the battle";
+  if (!net.PutInRoom(devices, "Room_Bench", room)) return "could not put the players in one room";
+  if (!net.LoadSceneForRoom(*devices[0], scene))
+    return "could not load " + scene + " for the room: " + Harness::ErrorLines(*devices[0]);
   const bool spawned = net.RunUntil(
       [&] {
         for (Device* d : devices) {
