@@ -16,6 +16,8 @@
 #include <sstream>
 
 #include "GameProcess.h"
+#include "WindowProbe.h"
+#include "harness/FileText.h"
 #include "render/Texture.h"
 #include "render/gl/GlError.h"
 #include "render/gl/SdlWindow.h"
@@ -37,12 +39,7 @@ const char* const kThroughTheTerms =
     "click AgreeButton\n"
     "wait scene MainMenu\n";
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadFile;
 
 std::string After(const std::string& line, const std::string& marker) {
   const auto at = line.find(marker);
@@ -126,20 +123,13 @@ std::vector<MenuButton> ButtonsOfTheMenu() {
   return buttons;
 }
 
-class WindowedGame : public testing::Test {
+class WindowedGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The probe's GL drivers stay loaded, so the leak checker can still name what they keep.
-    std::string why;
-    if (!SdlWindow::HoldVideoUntilExit(why)) GTEST_SKIP() << "no video here: " << why;
-    try {
-      SdlWindow probe(WindowOptions{"probe", 16, 16, false, true, false});
-    } catch (const GlError& e) {
-      GTEST_SKIP() << "no OpenGL 3.3 core context here: " << e.what();
-    }
+    if (const std::string why = WhyNoWindow(); !why.empty()) GTEST_SKIP() << why;
     dir = std::filesystem::temp_directory_path() /
           ("redline-window-" + std::to_string(::getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
