@@ -41,6 +41,8 @@ class NetHarness {
   Harness& Devices() { return harness; }
   // A device with its network installed (not connected).
   Device& AddDevice(std::string name = {});
+  // The device started again on its data (see Harness::Relaunch), with a network of its own.
+  Device& Relaunch(Device& device, bool quitFirst = false);
   // A player: a device in startScene that follows its master's room-wide loads.
   Device& AddPlayer(std::string name, const std::string& startScene);
   static NetworkSystem& Net(Device& device) { return NetworkSystem::Of(device); }
@@ -82,6 +84,7 @@ class NetHarness {
 
  private:
   Transport& Listen();
+  Device& Install(Device& device);
 
   NetLink link;
   LoopbackNetwork network;
