@@ -722,6 +722,7 @@ constexpr PanelRow kPanels[] = {
     {"", "Canvas"},
     {"", "GuideCanvas"},
     {"SettingsButton", "SettingsPanel"},
+    {"RadioButton", "RadioPanel"},
 };
 
 // Inside the screen, apart from each other (an element and what lies within it aside), each
