@@ -34,7 +34,8 @@ class CoinPurchaseUI : public Component {
         .Field("priceUSD", &CoinPurchaseUI::priceUSD)
         .Field("priceINR", &CoinPurchaseUI::priceINR)
         .Field("couponCode", &CoinPurchaseUI::couponCode)
-        .Field("purchaseCooldownHours", &CoinPurchaseUI::purchaseCooldownHours);
+        .Field("purchaseCooldownHours", &CoinPurchaseUI::purchaseCooldownHours)
+        .Method("OpenPack", &CoinPurchaseUI::OpenPack);
   }
 
   static constexpr const char* kLastPurchaseKey = "LastCoinPurchase";
@@ -52,6 +53,9 @@ class CoinPurchaseUI : public Component {
   std::int32_t purchaseCooldownHours = 24;
 
   void OpenPanel(std::int32_t coins, float usd, float inr, const std::string& coupon);
+  // OpenPanel with the pack set on this panel: what a menu's opener button binds, so the
+  // wait between purchases holds for every way in.
+  void OpenPack() { OpenPanel(coinsToBuy, priceUSD, priceINR, couponCode); }
   // "₹79" for a Hindi system language, "$0.99" otherwise, in the device culture.
   std::string GetPriceForCurrentRegion() const;
   bool CanPurchase() const;

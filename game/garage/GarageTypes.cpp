@@ -9,11 +9,13 @@
 #include "garage/CoinTriggerreward.h"
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
+#include "garage/FreeCoinsReward.h"
 #include "garage/PaintTrigger.h"
 #include "garage/PaintUI.h"
 #include "garage/MoneyTrigger.h"
 #include "garage/PlayerData.h"
 #include "garage/QuestData.h"
+#include "garage/QuestProgressOnStart.h"
 #include "garage/RankDisplay.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
 #include "garage/UpgradeUI.h"
@@ -34,6 +36,8 @@ void RegisterGarageTypes() {
   r.Add<CoinPurchaseUI>();
   r.Add<QuestData>();
   r.Add<SimpleQuestSystemInspectorUI>();
+  r.Add<QuestProgressOnStart>();
+  r.Add<FreeCoinsReward>();
   r.Add<CarPaintManager>();
   r.Add<PaintUI>();
   r.Add<PaintTrigger>();

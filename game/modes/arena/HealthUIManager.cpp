@@ -8,6 +8,7 @@
 #include "core/math/SaturatingArithmetic.h"
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/CompositeFormat.h"
+#include "garage/QuestProgress.h"
 #include "net/views/NetworkSystem.h"
 
 namespace redline {
@@ -46,6 +47,7 @@ void HealthUIManager::ShowResult(bool isWinner) {
     LocalPreferences& prefs = GetDevice().Preferences();
     prefs.SetInt("Wins", MathUtil::SaturatingAdd(prefs.GetInt("Wins", 0), 1));
     prefs.Save();
+    QuestProgress::Add(GetDevice(), QuestProgress::kWinBattle, 1);
   }
   resultTime_ = Time::SinceStart();
   ReturnIfMaster();
