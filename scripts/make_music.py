@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Composes the radio's menu tracks and writes them to assets/music/ as MPEG audio (through the
-lame encoder: apt-get install lame). Each track is a chord loop with a bass line, a plucked
-melody drawn from the chord's notes and a drum beat, all synthesised here from a seed, so the
-game ships no recorded music. Run it after changing a track: scripts/make_music.py
+"""Composes the radio's menu tracks and writes them to assets/media/music/ (which the game's
+embedded services serve) as MPEG audio (through the lame encoder: apt-get install lame). Each
+track is a chord loop with a bass line, a plucked melody drawn from the chord's notes and a drum
+beat, all synthesised here from a seed, so the game ships no recorded music. Run it after changing a track: scripts/make_music.py
 """
 
 import math
@@ -14,7 +14,7 @@ import tempfile
 import wave
 
 RATE = 32000
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "music")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "media", "music")
 
 # Semitones above A; a chord is a root and a minor or major third.
 TRACKS = {

@@ -140,6 +140,23 @@ def chime(_rng):
     return out
 
 
+def speaker(_rng):
+    """A map speaker's loop: a four-note bass line with a soft pad; a whole bar, so it loops."""
+    n = seconds(2.4)
+    notes = (55.0, 65.41, 73.42, 61.74)
+    step = n // len(notes)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        f = notes[min(i // step, len(notes) - 1)]
+        within = (i % step) / RATE
+        pluck = math.exp(-within * 6)
+        bass = (math.sin(2 * math.pi * f * t) + 0.4 * math.sin(2 * math.pi * 2 * f * t)) * pluck
+        pad = 0.15 * math.sin(2 * math.pi * 220 * t) * (0.5 + 0.5 * math.sin(2 * math.pi * t / 2.4))
+        out.append(bass + pad)
+    return out
+
+
 def write(name, samples):
     path = os.path.join(OUT, name)
     data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in normalise(samples))
@@ -162,6 +179,7 @@ def main():
     write("Whoosh.wav", whoosh(rng))
     write("Ambience.wav", ambience(rng))
     write("AdChime.wav", chime(rng))
+    write("SpeakerLoop.wav", speaker(rng))
 
 
 if __name__ == "__main__":

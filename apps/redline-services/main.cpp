@@ -1,5 +1,7 @@
-// redline-services --port P --data-dir DIR [--host H] [--trust-forwarded-for]
-// Serves the player-services backend until SIGINT or SIGTERM, then closes the database.
+// redline-services --port P --data-dir DIR [--host H] [--media-dir DIR] [--trust-forwarded-for]
+// Serves the player-services backend until SIGINT or SIGTERM, then closes the database. The
+// game's shipped media are served read-only under /media/ from the build's assets/media, or
+// from --media-dir.
 
 #include <pthread.h>
 #include <signal.h>
@@ -16,7 +18,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: redline-services --port P --data-dir DIR [--host H] [--trust-forwarded-for]\n";
+  std::cerr << "usage: redline-services --port P --data-dir DIR [--host H] [--media-dir DIR] [--trust-forwarded-for]\n";
   return 2;
 }
 
@@ -25,6 +27,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string host = "127.0.0.1";
   std::string dataDir;
+  std::string mediaDir = REDLINE_MEDIA_DIR;
   int port = -1;
   bool trustForwardedFor = false;
   for (int i = 1; i < argc; ++i) {
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
       dataDir = value;
     } else if (arg == "--host") {
       host = value;
+    } else if (arg == "--media-dir") {
+      mediaDir = value;
     } else {
       return Usage();
     }
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
   try {
     redline::ServicesOptions options;
     options.dataDir = dataDir;
+    options.mediaDir = mediaDir;
     options.trustForwardedFor = trustForwardedFor;
     options.requestLog = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     redline::ServicesServer server(options);

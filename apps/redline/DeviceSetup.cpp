@@ -5,6 +5,7 @@
 #include "core/Device.h"
 #include "core/Errors.h"
 #include "input/InputSystem.h"
+#include "media/MediaAddress.h"
 #include "media/MediaSystems.h"
 #include "net/transport/EnetTransport.h"
 #include "net/views/NetworkSystem.h"
@@ -28,6 +29,8 @@ void DeviceSetup::AddTo(Device& device, const ServerEndpoints& servers) {
   // The cached session sits beside the preferences: one player per data folder.
   services.cacheDirectory = device.DataDirectory();
   HttpPlayerServices::Install(device, services);
+  // The shipped tracks, pictures and clips come from the same backend (its /media/ route).
+  MediaAddress::SetBase(device, servers.servicesUrl);
 
   auto transport = EnetTransport::CreateClient();
   if (!transport) throw PlatformError("cannot make a network client host");

@@ -52,6 +52,7 @@ void EmbeddedServers::StartServices(std::uint16_t port, const std::filesystem::p
   if (LoopbackPort::TcpTaken(port)) return taken();
   ServicesOptions options;
   options.dataDir = dataDir;
+  options.mediaDir = options_.mediaDir;
   // A handful of players on one machine; the default pool is sized for a public backend.
   options.hashWorkers = 2;
   auto server = std::make_unique<ServicesServer>(options);

@@ -23,6 +23,7 @@ class EmbeddedServers {
     std::uint16_t roomsPort = 0;     // 0: the system's choice
     std::uint16_t servicesPort = 0;  // 0: the system's choice
     std::filesystem::path dataDir;   // the backend's database folder
+    std::filesystem::path mediaDir;  // the shipped files its /media/ route serves (assets/media)
   };
   using Note = std::function<void(const std::string&)>;
 

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     // The hosting copy keeps the backend's database in the folder it has locked, so two copies
     // that each host (system-chosen ports) never open one database at once.
     embedded.dataDir = player->Path() / "servers";
+    embedded.mediaDir = device.Assets().Root() / "media";
     servers.emplace(embedded, [&device](const std::string& line) { device.Logs().Info(line); });
     ServerEndpoints endpoints;
     if (options->rooms) {

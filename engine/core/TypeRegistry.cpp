@@ -18,6 +18,14 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   return it == types_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::SceneComponents() const {
+  std::lock_guard lock(mutex_);
+  std::vector<const TypeInfo*> out;
+  for (const auto& [name, info] : types_)
+    if (info->kind == TypeInfo::Kind::Component && info->createComponent) out.push_back(info);
+  return out;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   for (const auto& f : fields)
     if (f.name == n) return &f;

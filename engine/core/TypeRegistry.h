@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/TypeInfo.h"
 
@@ -19,6 +20,8 @@ class TypeRegistry {
   void Add() { Add(TypeInfoOf<T>()); }
   void Add(const TypeInfo& info);
   const TypeInfo* Find(std::string_view name) const;
+  // The component types scene files can create, by name.
+  std::vector<const TypeInfo*> SceneComponents() const;
 
  private:
   mutable std::mutex mutex_;

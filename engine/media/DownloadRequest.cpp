@@ -5,6 +5,7 @@
 
 #include "core/Device.h"
 #include "media/DownloadSystem.h"
+#include "media/MediaAddress.h"
 
 namespace redline {
 
@@ -64,11 +65,12 @@ Task<void> DownloadRequest::Send() {
   s.sent = true;
   s.completion = std::make_unique<TaskCompletionSource<void>>();
   s.task = s.completion->GetTask();
+  Device* device = Device::CurrentOrNull();
+  if (device) s.url = MediaAddress::Resolve(*device, s.url);
   if (!IsWebUrl(s.url)) {
     s.Finish(false, "Unsupported URL (only http and https): " + s.url);
     return s.task;
   }
-  Device* device = Device::CurrentOrNull();
   DownloadSystem* system = device ? DownloadSystem::Of(*device) : nullptr;
   if (!system) {
     s.Finish(false, "Downloads are not available on this device");

@@ -71,7 +71,9 @@ class DownloadRequest {
   DownloadLimits& Limits() { return state_->limits; }
 
   // Starts on the current device's download system; sending again returns the same task.
-  // A URL that is not http or https, or a device without downloads, ends at once as failed.
+  // A relative URL is resolved against the device's MediaAddress first (Url() then gives the
+  // full one). A URL that is not http or https, or a device without downloads, ends at once as
+  // failed.
   Task<void> Send();
 
   const std::string& Url() const { return state_->url; }

@@ -6,6 +6,7 @@
 #include "core/LogSink.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
+#include "media/MediaAddress.h"
 #include "media/VideoBackend.h"
 
 namespace redline {
@@ -53,7 +54,8 @@ void VideoPlayer::Stop() {
 }
 
 void VideoPlayer::StartPreparing(bool thenPlay) {
-  const bool web = url.starts_with("http://") || url.starts_with("https://");
+  source_ = MediaAddress::Resolve(GetDevice(), url);
+  const bool web = source_.starts_with("http://") || source_.starts_with("https://");
   if (!web) {
     error_ = url.empty() ? "No video URL is set" : "Cannot play video " + url + ": only http and https are allowed";
     Log::Warning("VideoPlayer on " + Object().Name() + ": " + error_);

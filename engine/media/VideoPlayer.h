@@ -9,7 +9,8 @@ namespace redline {
 
 enum class VideoState { Stopped, Preparing, Playing, Paused };
 
-// Plays a video from an http or https URL into a named render target (a screen in the map).
+// Plays a video from an http or https URL (or one relative to the device's MediaAddress) into a
+// named render target (a screen in the map).
 // Play is asynchronous: it prepares the source first and starts in a later frame, never within
 // the call. Stop goes back to the start. The position advances on game time, so the video
 // stands still at time scale 0. Headless (no VideoBackend on the device) nothing is
@@ -47,6 +48,8 @@ class VideoPlayer : public Component {
   // Seconds; 0 while unknown (always so headless), when it plays on without an end.
   double Length() const { return length_; }
   const std::string& Error() const { return error_; }
+  // The address a backend opens: `url` resolved through MediaAddress when preparing began.
+  const std::string& SourceUrl() const { return source_; }
   // Bumped on every change a backend may have to follow.
   unsigned Version() const { return version_; }
 
@@ -74,6 +77,7 @@ class VideoPlayer : public Component {
   std::int64_t prepareFrame_ = 0;
   bool prepared_ = false;
   std::string preparedUrl_;
+  std::string source_;
   double time_ = 0.0;
   double length_ = 0.0;
   std::string error_;

@@ -10,9 +10,10 @@
 namespace redline {
 
 Camera* Camera::Main() {
+  Camera* best = nullptr;
   for (Camera* c : Device::Current().GetWorld().FindComponents<Camera>())
-    if (c->Enabled() && c->Object().CompareTag(kMainCameraTag)) return c;
-  return nullptr;
+    if (c->Enabled() && c->Object().CompareTag(kMainCameraTag) && (!best || c->depth > best->depth)) best = c;
+  return best;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world, const Vector2& viewSize) const {

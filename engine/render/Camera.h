@@ -7,8 +7,10 @@
 namespace redline {
 
 // A perspective view from its object's transform, looking along the object's +Z. The main
-// camera is the first enabled camera on an active object tagged "MainCamera"; follow cameras
-// move the object, the window backend draws through it.
+// camera is the enabled camera on an active object tagged "MainCamera" of the highest depth,
+// the first made among equals: a map's fly-in or on-foot view takes over from the scene's
+// camera while it is there, and hands back when it goes. Follow cameras move the object, the
+// window backend draws through it.
 class Camera : public Component {
   REDLINE_COMPONENT(Camera)
  public:
@@ -33,7 +35,7 @@ class Camera : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000.0f;
-  float depth = 0.0f;  // draw order among several cameras
+  float depth = 0.0f;  // the highest wins the main camera
 };
 
 }  // namespace redline

@@ -2,7 +2,6 @@
 
 #include "core/LogSink.h"
 #include "core/SceneObject.h"
-#include "multiplayer/PlayerSlot.h"
 #include "multiplayer/SelectedCarSpawn.h"
 #include "net/views/NetworkSystem.h"
 #include "render/Camera.h"
@@ -59,14 +58,8 @@ void CarSpawner::TrySpawn() {
 }
 
 void CarSpawner::SpawnSelectedCar() {
-  const RoomClient& client = NetworkSystem::Current().Client();
-  if (spawnByPlayerSlot && client.Room()) {
-    const int slot = PlayerSlot::Of(*client.Room(), client.LocalPlayer().actor);
-    SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, false, slot, playerCamera.Get(), cameraOffset, spawnedCar);
-    return;
-  }
-  SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, randomSpawn, spawnIndex, playerCamera.Get(), cameraOffset,
-                                    spawnedCar);
+  SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, spawnByPlayerSlot, randomSpawn, spawnIndex,
+                                    playerCamera.Get(), cameraOffset, spawnedCar);
 }
 
 void CarSpawner::OnAfterFrame() {

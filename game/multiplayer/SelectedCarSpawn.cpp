@@ -9,6 +9,7 @@
 #include "core/Transform.h"
 #include "core/math/MathUtil.h"
 #include "garage/CarManager.h"
+#include "multiplayer/PlayerSlot.h"
 #include "net/views/NetworkSystem.h"
 #include "net/views/NetworkView.h"
 #include "render/Camera.h"
@@ -75,6 +76,18 @@ void SelectedCarSpawn::SpawnWithCamera(Component& spawner, const std::vector<Ref
   if (!created) return;
   car = Ref<SceneObject>::FromRaw(*created);
   if (*created != nullptr && camera != nullptr) PlaceCamera(*camera, **created, offset);
+}
+
+void SelectedCarSpawn::SpawnWithCamera(Component& spawner, const std::vector<Ref<SceneObject>>& points, bool bySlot,
+                                       bool randomSpawn, int spawnIndex, Camera* camera, const Vector3& offset,
+                                       Ref<SceneObject>& car) {
+  const RoomClient& client = NetworkSystem::Current().Client();
+  if (bySlot && client.Room()) {
+    const int slot = PlayerSlot::Of(*client.Room(), client.LocalPlayer().actor);
+    SpawnWithCamera(spawner, points, false, slot, camera, offset, car);
+    return;
+  }
+  SpawnWithCamera(spawner, points, randomSpawn, spawnIndex, camera, offset, car);
 }
 
 void SelectedCarSpawn::FollowOwnCar(SceneObject* car, Camera* camera, const Vector3& offset, float smoothTime,

@@ -26,6 +26,12 @@ class SelectedCarSpawn {
   // logged); sets it to the created car, or to none when the service created nothing.
   static void SpawnWithCamera(Component& spawner, const std::vector<Ref<SceneObject>>& points, bool randomSpawn,
                               int spawnIndex, Camera* camera, const Vector3& offset, Ref<SceneObject>& car);
+  // The same, but in a room with bySlot set the point is the local player's place among the
+  // room's players (PlayerSlot) over randomSpawn and spawnIndex, so no two cars start inside
+  // each other.
+  static void SpawnWithCamera(Component& spawner, const std::vector<Ref<SceneObject>>& points, bool bySlot,
+                              bool randomSpawn, int spawnIndex, Camera* camera, const Vector3& offset,
+                              Ref<SceneObject>& car);
   // One after-frame step of the follow camera, while there is a car and it is this device's.
   static void FollowOwnCar(SceneObject* car, Camera* camera, const Vector3& offset, float smoothTime,
                            float turnSpeed, Vector3& velocity);

@@ -16,6 +16,7 @@ void offlineCarSpawner::Describe(TypeBuilder<offlineCarSpawner>& t) {
       .Field("cameraOffset", &offlineCarSpawner::cameraOffset)
       .Field("positionSmoothTime", &offlineCarSpawner::positionSmoothTime)
       .Field("rotationLerpSpeed", &offlineCarSpawner::rotationLerpSpeed)
+      .Field("spawnByPlayerSlot", &offlineCarSpawner::spawnByPlayerSlot)
       .Method("SpawnSelectedCar", &offlineCarSpawner::SpawnSelectedCar);
 }
 
@@ -29,8 +30,8 @@ void offlineCarSpawner::OnFirstFrame() {
 }
 
 void offlineCarSpawner::SpawnSelectedCar() {
-  SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, randomSpawn, spawnIndex, playerCamera.Get(), cameraOffset,
-                                    spawnedCar);
+  SelectedCarSpawn::SpawnWithCamera(*this, spawnPoints, spawnByPlayerSlot, randomSpawn, spawnIndex,
+                                    playerCamera.Get(), cameraOffset, spawnedCar);
 }
 
 void offlineCarSpawner::OnAfterFrame() {

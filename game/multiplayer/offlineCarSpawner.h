@@ -26,6 +26,9 @@ class offlineCarSpawner : public Component {
   Vector3 cameraOffset{0, 5, -10};
   float positionSmoothTime = 0.15f;
   float rotationLerpSpeed = 10.0f;
+  // In a room, take the point of the local player's place among the room's players (PlayerSlot)
+  // over randomSpawn and spawnIndex, so no two cars start inside each other.
+  bool spawnByPlayerSlot = false;
 
   void SpawnSelectedCar();
   SceneObject* SpawnedCar() const { return spawnedCar.Get(); }

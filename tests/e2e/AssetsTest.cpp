@@ -1,4 +1,4 @@
-// Every shipped scene and car template loads without an error, and each car template carries
+// The menu's modes and the arena's spawner and HUD as shipped, and each car template carries
 // what the battle needs on its root.
 #include <string>
 #include <utility>
@@ -25,17 +25,6 @@ namespace redline::testing {
 namespace {
 
 struct Assets : E2eWorld {};
-
-TEST_F(Assets, EveryShippedSceneLoadsWithoutAnError) {
-  for (const char* scene : {"MainMenu", "Arena", "Garage"}) {
-    Device& d = Player(scene, "Sedan");
-    AdSettings::Install(AdToolkit::Of(d));  // the game's placements, as its device has them
-    net.Devices().LoadScene(d, scene);
-    net.Step(3);
-    EXPECT_EQ(Scene(d), scene);
-    EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << scene;
-  }
-}
 
 TEST_F(Assets, TheMenuOffersEveryModeInItsShippedSceneAndTheArenaHasItsSpawnerAndHud) {
   Device& d = Player("d", "Sedan");

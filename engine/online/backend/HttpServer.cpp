@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,8 +55,12 @@ MHD_Result Send(MHD_Connection* connection, const HttpServer::Response& answer) 
   auto* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
                                                    MHD_RESPMEM_MUST_COPY);
   if (!response) return MHD_NO;
-  MHD_add_response_header(response, "Content-Type", "application/json");
-  for (const auto& [name, value] : answer.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
+  bool typed = false;
+  for (const auto& [name, value] : answer.headers) {
+    typed = typed || strcasecmp(name.c_str(), "Content-Type") == 0;
+    MHD_add_response_header(response, name.c_str(), value.c_str());
+  }
+  if (!typed) MHD_add_response_header(response, "Content-Type", "application/json");
   MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
   MHD_destroy_response(response);
   return queued;

@@ -36,7 +36,7 @@ class HttpServer {
     }
   };
 
-  // The answer to send back.
+  // The answer to send back; its Content-Type is application/json unless a header names one.
   struct Response {
     int status = 200;
     std::string body;

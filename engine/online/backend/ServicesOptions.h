@@ -80,6 +80,8 @@ struct ServicesOptions {
   };
 
   std::filesystem::path dataDir;  // holds services.sqlite3; created if missing
+  // Shipped files served read-only under /media/ (see MediaFiles); empty: no such route.
+  std::filesystem::path mediaDir;
   PasswordCost passwordCost;
   unsigned hashWorkers = 0;         // 0: min(hardware threads, 12)
   // Sign-ups and sign-ins waiting for a hash beyond this are refused with 503 at once: about 1.5 s

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <shared_mutex>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "online/backend/Database.h"
 #include "online/backend/DelayedJobs.h"
 #include "online/backend/HttpServer.h"
+#include "online/backend/MediaFiles.h"
 #include "online/backend/RetryLater.h"
 #include "online/backend/ServicesApi.h"
 #include "online/backend/StorageFull.h"
@@ -128,6 +130,7 @@ struct ServicesServer::Parts {
         api(options, db),
         http(HttpLimits(options), [this](HttpServer::Request request, HttpServer::Reply reply) { Arrive(std::move(request), std::move(reply)); },
              ErrorResponse(413, "too_large", "Request too large")) {
+    if (!options.mediaDir.empty()) media.emplace(options.mediaDir);
     AddRoute("POST", "/v1/players/anonymous", &ServicesApi::SignInAnonymously, false);
     AddRoute("POST", "/v1/players/signup", &ServicesApi::SignUp, true, true);
     AddRoute("POST", "/v1/players/signin", &ServicesApi::SignIn, true, true);
@@ -151,6 +154,7 @@ struct ServicesServer::Parts {
     auto call = std::make_shared<Call>();
     call->http = std::move(http);
     call->reply = std::move(reply);
+    if (media && MediaFiles::Claims(call->http.path)) return SubmitMedia(call);
     bool pathKnown = false;
     for (const auto& route : routes) {
       std::string id;
@@ -173,6 +177,15 @@ struct ServicesServer::Parts {
     if (!fast) return Answer(*call, ErrorResponse(503, "busy", "The server is stopping"));
     WorkerPool& pool = call->route->hashes ? *hashing : *fast;
     if (!pool.TrySubmit([this, call] { Run(call); })) {
+      Answer(*call, ErrorResponse(503, "busy", "The server is busy; try again later"));
+    }
+  }
+
+  // Files are read on a worker: a track is megabytes, and the event threads serve every socket.
+  void SubmitMedia(const std::shared_ptr<Call>& call) {
+    std::shared_lock lock(running);
+    if (!fast) return Answer(*call, ErrorResponse(503, "busy", "The server is stopping"));
+    if (!fast->TrySubmit([this, call] { Answer(*call, media->Serve(call->http.method, call->http.path)); })) {
       Answer(*call, ErrorResponse(503, "busy", "The server is busy; try again later"));
     }
   }
@@ -249,6 +262,7 @@ struct ServicesServer::Parts {
   ServicesOptions options;
   Database db;
   ServicesApi api;
+  std::optional<MediaFiles> media;
   std::vector<Route> routes;
   std::shared_mutex running;  // guards the three below, which exist while the server runs
   std::unique_ptr<WorkerPool> fast;

@@ -16,6 +16,7 @@
 #include "media/DownloadRequest.h"
 #include "media/DownloadSystem.h"
 #include "media/FakeHttpTransport.h"
+#include "media/MediaAddress.h"
 #include "tones/ToneMpeg.h"
 
 namespace redline::testing {
@@ -190,6 +191,33 @@ TEST_F(DownloadFixture, ARoutineAwaitsBytesPicturesAndSounds) {
   ASSERT_TRUE(wav.clip) << wav.error;
   EXPECT_FLOAT_EQ(wav.clip->Length(), 0.25f);
   EXPECT_EQ(downloads.InFlight(), 0u);
+}
+
+// Scene data names shipped media relative to the device's services address, whatever port
+// the run chose.
+TEST_F(DownloadFixture, ARelativeAddressResolvesAgainstTheDevicesMediaBase) {
+  Fetcher& before = Start("pic.png");
+  MediaAddress::SetBase(d, server.Url("/"));
+  Fetcher& pic = Start("pic.png", DownloadKind::Texture);
+  Fetcher& absolute = Start(server.Url("/hello"));
+  ASSERT_TRUE(StepUntil([&] { return before.finished && pic.finished && absolute.finished; }));
+  EXPECT_FALSE(before.ok);  // no base yet: not an http address
+  EXPECT_NE(before.error.find("only http and https"), std::string::npos) << before.error;
+  ASSERT_TRUE(pic.texture) << pic.error;
+  EXPECT_EQ(pic.texture->Width(), 2);
+  EXPECT_EQ(absolute.body, "hello there");
+
+  struct Case {
+    std::string base, url, joined;
+  };
+  for (const Case& c : std::vector<Case>{{"http://h:5056", "media/a.mp3", "http://h:5056/media/a.mp3"},
+                                         {"http://h:5056/", "/media/a.mp3", "http://h:5056/media/a.mp3"},
+                                         {"https://h/api", "media/a.mp3", "https://h/api/media/a.mp3"},
+                                         {"http://h:5056", "https://cdn/x.png", "https://cdn/x.png"},
+                                         {"", "media/a.mp3", "media/a.mp3"},
+                                         {"http://h:5056", "", ""}}) {
+    EXPECT_EQ(MediaAddress::Join(c.base, c.url), c.joined) << c.base << " + " << c.url;
+  }
 }
 
 TEST_F(DownloadFixture, FailuresCarryTheirErrorText) {

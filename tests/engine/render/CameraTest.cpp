@@ -39,6 +39,21 @@ TEST_F(CameraFixture, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
   });
 }
 
+TEST_F(CameraFixture, AHigherDepthTakesOverWhileItIsThere) {
+  h.With(d, [&] {
+    SceneObject& scene = Objects::Create("SceneCamera");
+    scene.SetTag(Camera::kMainCameraTag);
+    Camera& sceneCam = scene.AddComponent<Camera>();
+    SceneObject& flyIn = Objects::Create("FlyIn");
+    flyIn.SetTag(Camera::kMainCameraTag);
+    Camera& flyInCam = flyIn.AddComponent<Camera>();
+    flyInCam.depth = 2;
+    EXPECT_EQ(Camera::Main(), &flyInCam);  // made later, still first
+    flyIn.SetActive(false);
+    EXPECT_EQ(Camera::Main(), &sceneCam);
+  });
+}
+
 TEST_F(CameraFixture, ProjectsThroughTheObjectsPoseWithAVerticalFieldOfView) {
   h.With(d, [&] {
     SceneObject& o = Objects::Create("Cam");

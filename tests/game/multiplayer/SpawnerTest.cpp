@@ -210,6 +210,33 @@ TEST_F(SpawnWorld, TheSpawnPointIsClampedOrDrawnOrTheSpawnersOwn) {
   }
 }
 
+TEST_F(SpawnWorld, BothSelectedCarSpawnersCanTakeThePointOfThePlayersPlaceInTheRoom) {
+  for (const char* type : {"CarSpawner", "offlineCarSpawner"}) {
+    SCOPED_TRACE(type);
+    Device& a = Player(std::string(type) + "a");
+    Device& b = Player(std::string(type) + "b");
+    const std::string room = std::string("Room_") + type;
+    ASSERT_TRUE(net.PutInRoom({&a, &b}, room));
+    for (Device* d : {&a, &b}) NetHarness::Net(*d).EnableAutomaticSceneSync();
+    const std::string scene = std::string("Slots") + type;
+    // A random spawn would draw the same injected point for both; the place in the room wins.
+    net.Devices().AddSceneText(scene, MatchScene(type, std::string(kPoints) + R"(, "randomSpawn": true, "spawnByPlayerSlot": true)"));
+    for (Device* d : {&a, &b}) d->GetRandom().InjectInt(2);
+    ASSERT_TRUE(net.LoadSceneForRoom(a, scene));
+    net.Step(4);
+    const Vector3 expected[] = {{10, 0, 0}, {20, 0, 0}};
+    int place = 0;
+    for (Device* d : {&a, &b}) {
+      NetworkView* own = NetHarness::Net(*d).FindView(Client(*d).LocalPlayer().actor * 1000 + 1);
+      ASSERT_NE(own, nullptr) << d->Name();
+      EXPECT_EQ(own->GetTransform().Position(), expected[place++]) << d->Name();
+    }
+    On(a, [&] { Client(a).LeaveRoom(); });
+    On(b, [&] { Client(b).LeaveRoom(); });
+    net.Step(10);
+  }
+}
+
 TEST_F(SpawnWorld, TheFixedTemplateGoesToThePointOfTheActorNumber) {
   Device& a = Player("a", "");
   Device& b = Player("b", "");

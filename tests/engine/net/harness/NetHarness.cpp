@@ -20,14 +20,14 @@ Transport& NetHarness::Listen() {
 
 NetHarness::~NetHarness() = default;
 
-Device& NetHarness::AddDevice(std::string name) { return Connect(harness.AddDevice(std::move(name))); }
+Device& NetHarness::AddDevice(std::string name) { return Install(harness.AddDevice(std::move(name))); }
 
 Device& NetHarness::Relaunch(Device& device, bool quitFirst) {
   endpoints.erase(&device);
-  return Connect(harness.Relaunch(device, quitFirst));
+  return Install(harness.Relaunch(device, quitFirst));
 }
 
-Device& NetHarness::Connect(Device& device) {
+Device& NetHarness::Install(Device& device) {
   if (link == NetLink::Loopback) {
     Transport& endpoint = network.CreateClient();
     endpoints[&device] = &endpoint;

@@ -41,7 +41,7 @@ class NetHarness {
   Harness& Devices() { return harness; }
   // A device with its network installed (not connected).
   Device& AddDevice(std::string name = {});
-  // The device started again on the same data (Harness::Relaunch), on a link of its own.
+  // The device started again on its data (see Harness::Relaunch), with a network of its own.
   Device& Relaunch(Device& device, bool quitFirst = false);
   // A player: a device in startScene that follows its master's room-wide loads.
   Device& AddPlayer(std::string name, const std::string& startScene);
@@ -83,9 +83,8 @@ class NetHarness {
   const std::vector<OutgoingCall>& OutgoingCalls(Device& device) { return Net(device).OutgoingCalls(); }
 
  private:
-  // Gives the device its network on a new link to the server.
-  Device& Connect(Device& device);
   Transport& Listen();
+  Device& Install(Device& device);
 
   NetLink link;
   LoopbackNetwork network;

@@ -31,6 +31,7 @@ LoopbackServices::LoopbackServices() : parts(std::make_unique<Parts>()) {
   options.dataDir = parts->dir;
   options.passwordCost = {1, 8192};  // libsodium's minimums: tests only
   options.hashWorkers = 2;
+  options.mediaDir = std::filesystem::path(REDLINE_DEFAULT_ASSET_DIR) / "media";  // as the game's embedded one
   options.requestLog = [log = parts->log, mutex = parts->logMutex](const std::string& line) {
     std::lock_guard lock(*mutex);
     *log += line + "\n";

@@ -14,7 +14,8 @@ class ServicesServer;
 namespace testing {
 
 // The real player-services backend on 127.0.0.1 with an OS-chosen port and a temporary SQLite
-// file (cheapest argon2id cost), for tests that take a device's client all the way to it.
+// file (cheapest argon2id cost), for tests that take a device's client all the way to it. Like
+// the game's embedded backend it serves the shipped assets/media under /media/.
 // Let the devices attached to it go first, so that their calls end before it stops.
 class LoopbackServices {
  public:
