@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MatchWorld.h"
+#include "garage/QuestProgress.h"
 #include "Pilot.h"
 #include "football/BallNetwork.h"
 #include "football/CarSpawnerfoot.h"
@@ -125,6 +126,8 @@ TEST_P(Football, ANonMastersCarDrivesTheBallIntoTheGoalAndEveryDeviceCountsIt) {
   ASSERT_TRUE(All([](Device& d) { return Text(d, "TeamBScore") == "1"; }, Frames(2)));
   for (Device* d : players) {
     EXPECT_EQ(Match(*d).TeamAScore(), 0) << d->Name();
+    // The goal counts for the quest of team B's player only.
+    EXPECT_EQ(d->Preferences().GetInt(QuestProgress::ProgressKey(QuestProgress::kScoreGoals), 0), d == &b ? 1 : 0) << d->Name();
     EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
   }
 }
