@@ -18,8 +18,9 @@ namespace redline {
 // A confirmation panel for a pack of coins: OpenPanel shows the count and a price text in the
 // player's currency (rupees for Hindi, dollars otherwise; display only, nothing is charged),
 // refused until purchaseCooldownHours have passed since the last purchase ("LastCoinPurchase",
-// local time). Buy adds the coins through the hub, stores the time with them and fades the
-// panel out; one purchase per opening. Without a hub nothing is bought or stored.
+// local time, read again at each opening, so packs on one key share the wait). Buy adds the
+// coins through the hub, stores the time with them and fades the panel out; one purchase per
+// opening. Without a hub nothing is bought or stored.
 class CoinPurchaseUI : public Component {
   REDLINE_COMPONENT(CoinPurchaseUI)
  public:

@@ -24,6 +24,8 @@ class QuestProgress {
 
   // Adds to the quest's progress on the device and saves; amounts of 0 or less are ignored.
   static void Add(Device& device, const std::string& questName, std::int32_t amount);
+  // As Add, for a caller that saves the preferences itself right after.
+  static void Record(Device& device, const std::string& questName, std::int32_t amount);
 };
 
 }  // namespace redline

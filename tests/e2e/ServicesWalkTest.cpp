@@ -289,5 +289,30 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   EXPECT_EQ(phone->Logs().Count(LogLevel::Error), 0);
 }
 
+// A player whose battle win is stored (the arena writes "Wins") finds the quests panel's
+// WINNER PACK open, buys it, and the pack's once-a-day wait then holds the coin pack too.
+TEST_F(ServicesWalk, ABattleWonOpensTheWinnerPackWhichSharesTheCoinPacksDailyWait) {
+  Device& boot = net.AddDevice("phone");
+  boot.Preferences().SetInt("Wins", 1);
+  boot.Preferences().Save();
+  Device* phone = &Launch(&boot);
+  ASSERT_NO_FATAL_FAILURE(Open(*phone, "QuestsButton", "QuestsPanel"));
+  EXPECT_EQ(Text(*phone, "WinnerPackRequirement"), "Unlocked!");
+  ASSERT_NO_FATAL_FAILURE(Click(*phone, "WinnerPackButton"));
+  SceneObject& pack = *Find(*phone, "WinnerPackPanel");
+  ASSERT_TRUE(Await([&] { return pack.ActiveInHierarchy() && PanelGroup::EffectiveAlpha(pack) == 1.0f; }));
+  EXPECT_EQ(Child(pack, "PackAmount").GetComponent<Label>()->Text(), "300 Coins");
+  EXPECT_EQ(Child(pack, "PackPrice").GetComponent<Label>()->Text(), "$1.99");
+  const int coins = Coins(*phone);
+  ASSERT_NO_FATAL_FAILURE(Click(*phone, *Child(pack, "CoinPackBuyButton").GetComponent<Button>()));
+  EXPECT_EQ(Coins(*phone), coins + 300);
+  ASSERT_TRUE(Await([&] { return !pack.ActiveSelf(); }));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsCloseButton", "QuestsPanel"));
+  ASSERT_NO_FATAL_FAILURE(Click(*phone, "CoinsButton"));
+  net.Step(30);
+  EXPECT_FALSE(Shown(*phone, "CoinPackPanel"));
+  EXPECT_EQ(phone->Logs().Count(LogLevel::Info, "❌ You must wait before purchasing again!"), 1);
+}
+
 }  // namespace
 }  // namespace redline::testing

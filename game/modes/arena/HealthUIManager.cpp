@@ -46,8 +46,8 @@ void HealthUIManager::ShowResult(bool isWinner) {
   if (isWinner) {
     LocalPreferences& prefs = GetDevice().Preferences();
     prefs.SetInt("Wins", MathUtil::SaturatingAdd(prefs.GetInt("Wins", 0), 1));
+    QuestProgress::Record(GetDevice(), QuestProgress::kWinBattle, 1);
     prefs.Save();
-    QuestProgress::Add(GetDevice(), QuestProgress::kWinBattle, 1);
   }
   resultTime_ = Time::SinceStart();
   ReturnIfMaster();
