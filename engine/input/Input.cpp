@@ -13,9 +13,9 @@ InputSystem& Current() { return InputSystem::Of(Device::Current()); }
 
 float Input::GetAxis(std::string_view name) { return Current().Axis(name); }
 float Input::GetAxisRaw(std::string_view name) { return Current().AxisRaw(name); }
-bool Input::GetKey(KeyCode key) { return Current().Key(key); }
-bool Input::GetKeyDown(KeyCode key) { return Current().KeyPressed(key); }
-bool Input::GetKeyUp(KeyCode key) { return Current().KeyReleased(key); }
+bool Input::GetKey(KeyCode key) { return Current().GameSees(key) && Current().Key(key); }
+bool Input::GetKeyDown(KeyCode key) { return Current().GameSees(key) && Current().KeyPressed(key); }
+bool Input::GetKeyUp(KeyCode key) { return Current().GameSees(key) && Current().KeyReleased(key); }
 int Input::TouchCount() { return Current().TouchCount(); }
 Vector2 Input::MousePosition() { return Current().MousePosition(); }
 bool Input::HasTouchScreen() { return Current().HasTouchScreen(); }

@@ -134,7 +134,7 @@ void InputSystem::Update(float dt) {
 
   for (auto& a : axes_) {
     const AxisSettings& s = a.Settings();
-    const auto heldKey = [&](KeyCode k) { return k != KeyCode::None && Key(k); };
+    const auto heldKey = [&](KeyCode k) { return k != KeyCode::None && GameSees(k) && Key(k); };
     a.Update(heldKey(s.negative) || heldKey(s.altNegative), heldKey(s.positive) || heldKey(s.altPositive), dt);
   }
 }

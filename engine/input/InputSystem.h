@@ -44,6 +44,15 @@ class InputSystem : public DeviceSystem {
   void SetTouchScreen(bool present) { touchScreen_ = present; }
   bool HasTouchScreen() const { return touchScreen_; }
 
+  // While a text field has the keyboard (the UI says so at each dispatch), the game's reads
+  // through Input, and the axes from the next update on, see no keyboard key: typing into a
+  // chat does not drive the car. Mouse buttons, and this system's own key reads (which the UI
+  // uses), are not affected.
+  void SetKeyboardCaptured(bool captured) { keyboardCaptured_ = captured; }
+  bool KeyboardCaptured() const { return keyboardCaptured_; }
+  // A key as the game sees it: not held, pressed or released while the keyboard is captured.
+  bool GameSees(KeyCode key) const { return !keyboardCaptured_ || IsMouseButton(key); }
+
   // This frame's state.
   bool Key(KeyCode key) const { return held_[Index(key)]; }
   bool KeyPressed(KeyCode key) const { return pressed_[Index(key)]; }
@@ -73,6 +82,7 @@ class InputSystem : public DeviceSystem {
   };
   static constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Count);
   static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
+  static bool IsMouseButton(KeyCode k) { return k == KeyCode::Mouse0 || k == KeyCode::Mouse1 || k == KeyCode::Mouse2; }
   const InputAxis* FindAxis(std::string_view name) const;
   const InputAxis& AxisOrThrow(std::string_view name) const;
   bool Apply(const Event& e, std::vector<int>& keysChanged, std::vector<int>& touchesChanged);
@@ -89,6 +99,7 @@ class InputSystem : public DeviceSystem {
   std::string typed_;
   std::string pendingText_;
   bool touchScreen_ = true;
+  bool keyboardCaptured_ = false;
 };
 
 }  // namespace redline

@@ -13,6 +13,7 @@
 #include "ui/DragHandler.h"
 #include "ui/EndDragHandler.h"
 #include "ui/Graphic.h"
+#include "ui/InputField.h"
 #include "ui/PanelGroup.h"
 #include "ui/PointerClickHandler.h"
 #include "ui/PointerDownHandler.h"
@@ -204,7 +205,7 @@ void UiEventSystem::EditKey(KeyCode key) {
 }
 
 void UiEventSystem::DispatchUi(Device& device) {
-  const InputSystem* in = device.FindSystem<InputSystem>();
+  InputSystem* in = device.FindSystem<InputSystem>();
   if (!in) return;
   for (const Touch& t : in->Touches()) {
     switch (t.phase) {
@@ -223,6 +224,8 @@ void UiEventSystem::DispatchUi(Device& device) {
   TypeText(in->TypedText());
   for (KeyCode k : {KeyCode::Backspace, KeyCode::Return})
     if (in->KeyPressed(k)) EditKey(k);
+  const auto* field = dynamic_cast<const InputField*>(selected_.Get());
+  in->SetKeyboardCaptured(field != nullptr && field->IsFocused());
 }
 
 }  // namespace redline

@@ -54,6 +54,7 @@ void ChatManager::Describe(TypeBuilder<ChatManager>& t) {
   t.Field("messageInput", &ChatManager::messageInput)
       .Field("chatHistory", &ChatManager::chatHistory)
       .Field("sendButton", &ChatManager::sendButton)
+      .Field("maxHistoryLines", &ChatManager::maxHistoryLines)
       .Method("SendChatMessage", &ChatManager::SendChatMessage);
 }
 
@@ -81,7 +82,7 @@ std::string ChatManager::CensorMessage(const std::string& msg) const { return ce
 void ChatManager::ReceiveMessage(const std::string& sender, const std::string& message) {
   std::string history = chatHistory->Text() + "\n<color=#00ffcc>" + AsOneLineOfText(CutToBytes(sender, MaxNameBytes)) +
                         ":</color> " + AsOneLineOfText(CensorMessage(std::string(CutToBytes(message, MaxMessageBytes))));
-  KeepLastLines(history, MaxHistoryLines);
+  KeepLastLines(history, static_cast<size_t>(std::clamp(maxHistoryLines, 1, static_cast<int>(MaxHistoryLines))));
   chatHistory->SetText(history);
 }
 

@@ -26,7 +26,8 @@ class Label;
 //
 // Lines are bounded so that a flood cannot stall a receiver: a message is cut to MaxMessageBytes
 // and a name to MaxNameBytes (on sending and again on receiving, before the censor runs), and
-// the history keeps the last MaxHistoryLines lines.
+// the history keeps the last maxHistoryLines lines (a panel sets as many as it shows, at most
+// MaxHistoryLines).
 class ChatManager : public NetworkedComponent, public RemoteCalls<ChatManager> {
   REDLINE_COMPONENT(ChatManager)
 
@@ -44,6 +45,8 @@ class ChatManager : public NetworkedComponent, public RemoteCalls<ChatManager> {
   Ref<InputField> messageInput;
   Ref<Label> chatHistory;
   Ref<Button> sendButton;
+  // The label shows every line it holds, so a panel keeps only what fits in it.
+  int maxHistoryLines = static_cast<int>(MaxHistoryLines);
 
   const std::string& PlayerName() const { return playerName; }
   const std::vector<std::string>& BadWords() const { return censor.Words(); }

@@ -1,5 +1,7 @@
 #include "multiplayer/LobbyManager.h"
 
+#include <algorithm>
+
 #include "core/LogSink.h"
 #include "core/Time.h"
 #include "core/math/Rounding.h"
@@ -66,17 +68,27 @@ void LobbyManager::CreateRoom() {
 void LobbyManager::OnRoomJoined() {
   Log::Info("Joined Room: " + DeviceRoom::Client().Room()->Name());
   hasJoinedRoom = true;
+  ShowCountIfTheRoomIsFull();
   UpdateLobbyInfoText();
+}
+
+void LobbyManager::ShowCountIfTheRoomIsFull() {
+  if (isShowingCount || DeviceRoom::Client().IsMaster() || static_cast<int>(DeviceRoom::PlayerCount()) < minPlayers)
+    return;
+  isShowingCount = true;
+  countdownTimer = countdownDuration;
 }
 
 void LobbyManager::OnRoomLeft() {
   isCountingDown = false;
+  isShowingCount = false;
   countdownTimer = countdownDuration;
 }
 
 void LobbyManager::OnPlayerJoined(const PlayerInfo&) {
   size_t players = DeviceRoom::PlayerCount();
   Log::Info("Player entered room. Total players: " + std::to_string(players));
+  ShowCountIfTheRoomIsFull();
   UpdateLobbyInfoText();
   if (static_cast<int>(players) >= minPlayers && !isCountingDown && DeviceRoom::Client().IsMaster()) {
     isCountingDown = true;
@@ -90,12 +102,22 @@ void LobbyManager::OnPlayerLeft(const PlayerInfo&) {
   UpdateLobbyInfoText();
   if (players <= 1) {
     isCountingDown = false;
+    isShowingCount = false;
     countdownTimer = countdownDuration;
   }
 }
 
 void LobbyManager::OnFrame() {
   RoomClient& client = DeviceRoom::Client();
+  if (isShowingCount) {
+    if (client.IsMaster()) {
+      isShowingCount = false;
+      countdownTimer = countdownDuration;
+    } else {
+      countdownTimer = std::max(0.0f, countdownTimer - Time::FrameTime());
+    }
+    UpdateLobbyInfoText();
+  }
   if (!isCountingDown || !client.IsMaster()) return;
   countdownTimer -= Time::FrameTime();
   UpdateLobbyInfoText();
@@ -127,6 +149,7 @@ void LobbyManager::OnDisconnected(DisconnectCause cause) {
   joinButton->SetInteractable(true);
   hasJoinedRoom = false;
   isCountingDown = false;
+  isShowingCount = false;
 }
 
 }  // namespace redline

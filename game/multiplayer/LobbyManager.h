@@ -17,8 +17,10 @@ class Label;
 // players or the seconds left. The master counts down once a second player enters while it is
 // master, and at zero closes the room (it stays visible) and starts the room-wide load.
 //
-// Only the master keeps a countdown; the others' text shows their own timer, which stays at its
-// last value. Leaving the room ends a count, so none carries over into the next room. Started
+// Only the master's countdown loads. The others show a count of their own, for the text only,
+// from when they see the second player (which is when the master starts); one that becomes
+// master drops it and, as a master, counts only after a further entry. Leaving the room ends
+// a count, so none carries over into the next room. Started
 // while connected outside the lobby, it joins the lobby (or, already in it, offers the button).
 class LobbyManager : public RoomCallbacksComponent {
   REDLINE_COMPONENT(LobbyManager)
@@ -48,6 +50,7 @@ class LobbyManager : public RoomCallbacksComponent {
   void OnJoinButtonClicked();
   void CreateRoom();
   void UpdateLobbyInfoText();
+  void ShowCountIfTheRoomIsFull();
 
   Ref<Button> joinButton;
   Ref<SceneObject> lobbyPanel;
@@ -57,6 +60,7 @@ class LobbyManager : public RoomCallbacksComponent {
   bool isCountingDown = false;
   float countdownTimer = 0.0f;
   bool hasJoinedRoom = false;
+  bool isShowingCount = false;  // not the master: its text counts down, nothing loads
 };
 
 }  // namespace redline

@@ -65,12 +65,13 @@ TEST_F(TwoGames, TheSecondJoinsTheServersOfTheFirstAsAnotherPlayer) {
   // The host going takes its servers with it, telling the one still playing.
   first->Signal(SIGTERM);
   EXPECT_EQ(first->Wait(), 0) << first->Output();
-  EXPECT_NE(second->WaitForLine("Disconnected from the room server at 127.0.0.1:" + roomsPort + ": ServerDisconnect"),
-            "")
-      << second->Output();
+  const std::string lost = "Disconnected from the room server at 127.0.0.1:" + roomsPort + ": ServerDisconnect";
+  EXPECT_NE(second->WaitForLine(lost), "") << second->Output();
   second->Signal(SIGINT);
   EXPECT_EQ(second->Wait(), 0) << second->Output();
-  EXPECT_EQ(second->Output().find(kRoomsListen), std::string::npos);
+  // It served nothing while the first hosted; after the loss it may take over (a second later),
+  // which a loaded machine can reach before the SIGINT lands.
+  EXPECT_LT(second->Output().find(lost), second->Output().find(kRoomsListen)) << second->Output();
 }
 
 TEST_F(TwoGames, NamedServersAreUsedAndNoneStarted) {

@@ -127,6 +127,29 @@ struct FrontEnds : MatchWorld {
     EXPECT_GT(Vector3::Distance(OwnCar(*a)->GetTransform().Position(), OwnCar(*b)->GetTransform().Position()), 3.0f);
   }
 
+  // Both click the mode's button in the matchmaking scene, meet in a room of that mode and
+  // follow its master into the mode's map.
+  void MatchmakeInto(const char* button, const std::string& mode, const std::string& map) {
+    for (Device* d : {a, b}) {
+      ASSERT_NO_FATAL_FAILURE(Open(*d, "MatchmakingButton", "Matchmaking"));
+      ASSERT_TRUE(RunUntil([&] { return ButtonOf(*d, button).IsInteractable(); }, Frames(3)));
+      EXPECT_EQ(Text(*d, "Status"), "Connected! Choose a mode.");
+    }
+    for (Device* d : {a, b}) {
+      Click(*d, button);
+      ASSERT_TRUE(RunUntil([&] { return InRoom(*d); }, Frames(3))) << d->Name() << " found or made no room";
+    }
+    EXPECT_EQ(RoomName(*b), RoomName(*a));
+    EXPECT_EQ(Net(*a).Client().Room()->Properties().at("mode").AsString(), mode);
+    ASSERT_TRUE(RunUntil([&] { return Text(*b, "Status").rfind("Starting in ", 0) == 0; }, Frames(2)))
+        << Text(*b, "Status");
+
+    ASSERT_NO_FATAL_FAILURE(ChatBothWays());
+    ASSERT_NO_FATAL_FAILURE(InviteBen("Matchmaking"));
+    ASSERT_NO_FATAL_FAILURE(SeeEachOthersCar(map));
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+  }
+
   // Both click MENU and are back in the menu, out of the room, with no error on the way.
   void BackToTheMenu() {
     for (Device* d : {a, b}) Click(*d, "ExitButton");
@@ -152,6 +175,7 @@ TEST_F(FrontEnds, TheLobbyUnlocksItsJoinAfterTenSecondsAndItsMasterCountsDownToM
   ASSERT_TRUE(RunUntil([&] { return Text(*a, "LobbyInfo").find("Starting in 20 seconds...") != std::string::npos; },
                        Frames(1)))
       << Text(*a, "LobbyInfo");
+  EXPECT_EQ(Text(*b, "LobbyInfo"), Text(*a, "LobbyInfo")) << "Ben counts along";
 
   ASSERT_NO_FATAL_FAILURE(ChatBothWays());
   ASSERT_NO_FATAL_FAILURE(InviteBen("Lobby"));
@@ -159,25 +183,12 @@ TEST_F(FrontEnds, TheLobbyUnlocksItsJoinAfterTenSecondsAndItsMasterCountsDownToM
   ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
 }
 
-TEST_F(FrontEnds, MatchmakingPutsBothInARoomOfTheModeAndLoadsItsMap) {
-  for (Device* d : {a, b}) {
-    ASSERT_NO_FATAL_FAILURE(Open(*d, "MatchmakingButton", "Matchmaking"));
-    ASSERT_TRUE(RunUntil([&] { return ButtonOf(*d, "Mode1Button").IsInteractable(); }, Frames(3)));
-    EXPECT_EQ(Text(*d, "Status"), "Connected! Choose a mode.");
-  }
-  for (Device* d : {a, b}) {
-    Click(*d, "Mode1Button");
-    ASSERT_TRUE(RunUntil([&] { return InRoom(*d); }, Frames(3))) << d->Name() << " found or made no room";
-  }
-  EXPECT_EQ(RoomName(*b), RoomName(*a));
-  EXPECT_EQ(Net(*a).Client().Room()->Properties().at("mode").AsString(), "Mode1");
-  ASSERT_TRUE(RunUntil([&] { return Text(*b, "Status").rfind("Starting in ", 0) == 0; }, Frames(2)))
-      << Text(*b, "Status");
+TEST_F(FrontEnds, MatchmakingByModeOneLoadsItsMap) {
+  ASSERT_NO_FATAL_FAILURE(MatchmakeInto("Mode1Button", "Mode1", "GameMap_Mode1"));
+}
 
-  ASSERT_NO_FATAL_FAILURE(ChatBothWays());
-  ASSERT_NO_FATAL_FAILURE(InviteBen("Matchmaking"));
-  ASSERT_NO_FATAL_FAILURE(SeeEachOthersCar("GameMap_Mode1"));
-  ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+TEST_F(FrontEnds, MatchmakingByModeTwoLoadsItsMap) {
+  ASSERT_NO_FATAL_FAILURE(MatchmakeInto("Mode2Button", "Mode2", "GameMap_Mode2"));
 }
 
 // Ana connects and creates a room by name; Ben's quick match lands in it; Ana starts "Arena".

@@ -108,8 +108,9 @@ struct ServicesWalk : Backend, E2eWorld {
     })) << panel;
     net.Step();  // the panel's parts have had their first frame
   }
-  void Close(Device& d, const char* closeButton, const char* panel) {
-    Click(d, closeButton);
+  // Closes a panel with the close button of its frame.
+  void Close(Device& d, const char* panel) {
+    Click(d, *Child(Child(*Find(d, panel), "Frame"), "CloseButton").GetComponent<Button>());
     ASSERT_TRUE(Await([&] { return !Shown(d, panel); })) << panel;
   }
   void Submit(Device& d, const char* button, const char* answer) {
@@ -178,12 +179,12 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   // The name's cloud copy.
   ASSERT_NO_FATAL_FAILURE(Click(*phone, "SaveNameButton"));
   EXPECT_TRUE(Await([&] { return phone->Logs().Contains(LogLevel::Info, "Cloud Save Success → Guest_PlayerUsername"); }));
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "AccountCloseButton", "AccountPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "AccountPanel"));
 
   // The leaderboard, from the backend, best first.
   ASSERT_NO_FATAL_FAILURE(Open(*phone, "LeaderboardButton", "LeaderboardPanel"));
   EXPECT_EQ(BoardRows(*phone), (std::vector<std::string>{"Rival_One 01:02:05", "Rival_Two 00:00:59"}));
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "LeaderboardCloseButton", "LeaderboardPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "LeaderboardPanel"));
 
   // Today's reward: one tile of five.
   ASSERT_NO_FATAL_FAILURE(Open(*phone, "DailyButton", "DailyPanel"));
@@ -193,7 +194,7 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   ASSERT_NO_FATAL_FAILURE(Click(*phone, *Child(*Find(*phone, day), "Claim").GetComponent<Button>()));
   EXPECT_GE(Coins(*phone), coins + 100);
   EXPECT_EQ(ClaimableDay(*phone), "");
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "DailyCloseButton", "DailyPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "DailyPanel"));
 
   // Free coins: the first take starts the wait; the ad skips it; the next take pays again.
   ASSERT_NO_FATAL_FAILURE(Open(*phone, "FreeCoinsButton", "FreeCoinsPanel"));
@@ -208,7 +209,7 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   EXPECT_EQ(phone->Logs().Count(LogLevel::Info, "Rewarded ad watched — skipping cooldown instantly!"), 1);
   ASSERT_NO_FATAL_FAILURE(Click(*phone, "GetFreeCoinsButton"));
   EXPECT_GT(Coins(*phone), coins);
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "FreeCoinsCloseButton", "FreeCoinsPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "FreeCoinsPanel"));
 
   // The garage: the Coupe is still out of reach; the coin pack is on offer here.
   ASSERT_NO_FATAL_FAILURE(GoTo(*phone, "GarageButton", "Garage"));
@@ -237,7 +238,7 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   EXPECT_GT(Coins(*phone), coins + 50);
   EXPECT_FALSE(ButtonOf(*phone, "WindowShopperClaimButton").Interactable());
   EXPECT_EQ(phone->Preferences().GetInt(QuestProgress::ClaimedKey(QuestProgress::kVisitGarage)), 1);
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsCloseButton", "QuestsPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsPanel"));
 
   // Enough for the Coupe, all of it earned in this first session.
   ASSERT_GE(Coins(*phone), 500);
@@ -267,20 +268,20 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   EXPECT_EQ(Text(*phone, "LoggedInDate").rfind("Login Date: ", 0), 0u);
   ASSERT_NO_FATAL_FAILURE(Click(*phone, "LogoutButton"));
   EXPECT_TRUE(Shown(*phone, "SignInForm"));
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "AccountCloseButton", "AccountPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "AccountPanel"));
   // The board again, fetched afresh.
   ASSERT_NO_FATAL_FAILURE(Open(*phone, "LeaderboardButton", "LeaderboardPanel"));
   EXPECT_EQ(BoardRows(*phone), (std::vector<std::string>{"Rival_One 01:02:05", "Rival_Two 00:00:59"}));
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "LeaderboardCloseButton", "LeaderboardPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "LeaderboardPanel"));
   // Today's reward is taken, the quest claimed, and the pack waits for tomorrow.
   ASSERT_NO_FATAL_FAILURE(Open(*phone, "DailyButton", "DailyPanel"));
   EXPECT_EQ(ClaimableDay(*phone), "");
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "DailyCloseButton", "DailyPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "DailyPanel"));
   ASSERT_NO_FATAL_FAILURE(Open(*phone, "QuestsButton", "QuestsPanel"));
   EXPECT_FALSE(ButtonOf(*phone, "WindowShopperClaimButton").Interactable());
   const std::string questText = Child(*Find(*phone, "WindowShopperQuest"), "Text").GetComponent<Label>()->Text();
   EXPECT_EQ(questText, "Window Shopper\nVisit the garage\nProgress: 1/1\n✅ Claimed");
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsCloseButton", "QuestsPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsPanel"));
   ASSERT_NO_FATAL_FAILURE(Click(*phone, "CoinsButton"));
   net.Step(30);
   EXPECT_FALSE(Shown(*phone, "CoinPackPanel"));
@@ -307,7 +308,7 @@ TEST_F(ServicesWalk, ABattleWonOpensTheWinnerPackWhichSharesTheCoinPacksDailyWai
   ASSERT_NO_FATAL_FAILURE(Click(*phone, *Child(pack, "CoinPackBuyButton").GetComponent<Button>()));
   EXPECT_EQ(Coins(*phone), coins + 300);
   ASSERT_TRUE(Await([&] { return !pack.ActiveSelf(); }));
-  ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsCloseButton", "QuestsPanel"));
+  ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsPanel"));
   ASSERT_NO_FATAL_FAILURE(Click(*phone, "CoinsButton"));
   net.Step(30);
   EXPECT_FALSE(Shown(*phone, "CoinPackPanel"));

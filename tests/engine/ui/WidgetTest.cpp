@@ -1,5 +1,7 @@
 // Widgets: toggle, slider and dropdown events only on real changes, masked input, labels.
 #include "UiFixture.h"
+#include "input/Input.h"
+#include "input/InputSystem.h"
 #include "ui/Dropdown.h"
 #include "ui/InputField.h"
 #include "ui/Label.h"
@@ -124,6 +126,36 @@ TEST_F(Widgets, InputFieldMasksPasswordsAndTakesTypedText) {
     f.SetText("abcdef");
   });
   EXPECT_EQ(f.Text(), "abc");
+}
+
+// Typing into a chat while a car waits for W: the game sees no keyboard key until the field
+// lets go, while the field still takes the text and the UI its editing keys.
+TEST_F(Widgets, WhileAFieldHasTheKeyboardTheGameSeesNoKey) {
+  InputField& f = Add<InputField>("Chat", 400, 300);
+  InputSystem& in = With([&]() -> InputSystem& { return InputSystem::Of(d); });
+  const auto game = [&] {
+    return With([] { return std::make_pair(Input::GetKey(KeyCode::W), Input::GetAxisRaw("Vertical")); });
+  };
+  in.PressKey(KeyCode::W);
+  h.Step(d);
+  EXPECT_EQ(game(), std::make_pair(true, 1.0f));
+
+  ui.Tap(ui.CentreOf(f.Object()));
+  h.Step(d);
+  EXPECT_FALSE(game().first);
+  h.Step(d);  // the axes, worked out before the UI's dispatch, follow a frame later
+  EXPECT_EQ(game(), std::make_pair(false, 0.0f));
+  EXPECT_TRUE(in.Key(KeyCode::W));
+  EXPECT_FALSE(With([] { return Input::GetKeyDown(KeyCode::Escape) || Input::GetKey(KeyCode::Mouse0); }));
+  in.TypeText("wasd");
+  in.PressKey(KeyCode::Backspace);
+  h.Step(d);
+  EXPECT_EQ(f.Text(), "was");
+  EXPECT_EQ(game(), std::make_pair(false, 0.0f));
+
+  ui.Tap({10, 10});  // pressing elsewhere gives the keyboard back
+  h.Step(d, 2);
+  EXPECT_EQ(game(), std::make_pair(true, 1.0f));
 }
 
 TEST_F(Widgets, LabelsShowColourTagsOnlyWithRichText) {

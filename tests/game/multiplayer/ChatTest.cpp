@@ -175,6 +175,12 @@ TEST_F(ChatWorld, AFloodIsHeldToShortLinesAShortHistoryAndTheServersChatLimit) {
   EXPECT_EQ(LineCount(a_history), ChatManager::MaxHistoryLines) << "the oldest lines are dropped";
   EXPECT_TRUE(a_history.starts_with(Line("Ace", "5 "))) << a_history.substr(0, 40);
 
+  // A panel that shows three lines keeps the last three.
+  On(a, [&] { Harness::Find<ChatManager>(a)->maxHistoryLines = 3; });
+  On(a, [&] { NetworkView::Of(*Harness::Find<ChatManager>(a))->Call("ReceiveMessage", RemoteTarget::All, std::string("Ace"), std::string("last")); });
+  EXPECT_EQ(LineCount(Text(a, "History")), 3u);
+  EXPECT_TRUE(Text(a, "History").ends_with(Line("Ace", "last")));
+
   // The server passes a burst of five lines and refuses the rest; each line is cut short.
   ASSERT_TRUE(net.RunUntil([&] { return LineCount(Text(b, "History")) >= 5; }, 500));
   net.Step(20);

@@ -70,10 +70,12 @@ TEST_F(LobbyWorld, TheMasterCountsDownInWholeSecondsThenClosesTheRoomAndEveryone
   EXPECT_FALSE(Manager(b).IsCountingDown());
   EXPECT_EQ(Lines(a, {"Player entered"}), std::vector<std::string>{"Player entered room. Total players: 2"});
   EXPECT_EQ(Text(a, "Info"), Info(2, "Starting in 20 seconds..."));
-  // The others keep no count: their timer never ran.
-  EXPECT_EQ(Text(b, "Info"), Info(2, "Starting in 0 seconds..."));
+  // The other shows a count of its own from the same moment, which loads nothing.
+  EXPECT_EQ(Text(b, "Info"), Info(2, "Starting in 20 seconds..."));
   net.Step(50);
   EXPECT_EQ(Text(a, "Info"), Info(2, "Starting in 19 seconds..."));
+  EXPECT_EQ(Text(b, "Info"), Info(2, "Starting in 19 seconds..."));
+  EXPECT_FALSE(Manager(b).IsCountingDown());
 
   net.Step(940);
   EXPECT_EQ(Text(a, "Info"), Info(2, "Starting in 1 seconds..."));
