@@ -10,6 +10,7 @@
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
 #include "garage/FreeCoinsReward.h"
+#include "garage/GaragePaintUI.h"
 #include "garage/PaintTrigger.h"
 #include "garage/PaintUI.h"
 #include "garage/MoneyTrigger.h"
@@ -17,6 +18,7 @@
 #include "garage/QuestData.h"
 #include "garage/QuestProgressOnStart.h"
 #include "garage/RankDisplay.h"
+#include "garage/SavedCarPaint.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
 #include "garage/UpgradeUI.h"
 #include "garage/WinRequirementButton.h"
@@ -41,6 +43,8 @@ void RegisterGarageTypes() {
   r.Add<CarPaintManager>();
   r.Add<PaintUI>();
   r.Add<PaintTrigger>();
+  r.Add<GaragePaintUI>();
+  r.Add<SavedCarPaint>();
   r.Add<PlayerData>();
   r.Add<MoneyTrigger>();
   r.Add<UpgradeUI>();
