@@ -1,9 +1,11 @@
 // The menu's services panels walked as a player meets them, against the real player-services
-// backend on loopback: a new player signs up, logs out and signs in again, reads the play-time
+// backend on loopback: a new player agrees to the terms in the first scene, follows the
+// tutorial, signs up, logs out and signs in again, reads the play-time
 // leaderboard that other players filled, claims the day's reward, takes free coins and watches
 // the rewarded ad to skip the wait, buys the coin pack in the garage, claims the quest that the
 // garage visit moved, and buys the Coupe with what was earned. Then the same player comes back
-// (a relaunch on the same data folder) and finds all of it kept.
+// (a relaunch on the same data folder), passes the gate without a click and finds all of it
+// kept.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,6 +16,8 @@
 #include "ads/AdToolkit.h"
 #include "garage/CarShopUI.h"
 #include "garage/QuestProgress.h"
+#include "media/MediaAddress.h"
+#include "media/MediaSystems.h"
 #include "online/services/HttpPlayerServices.h"
 #include "services/AdSettings.h"
 #include "services/RewardedAdCooldown.h"
@@ -37,20 +41,37 @@ struct Backend {
 
 struct ServicesWalk : Backend, E2eWorld {
   // The game's start on this machine: the services client on the game's backend, initialising
-  // and signing in anonymously before the first scene, the game's ad placements, a 1280x720
-  // screen, then the menu.
-  Device& Launch(Device* previous = nullptr) {
-    Device& d = previous ? net.Relaunch(*previous) : net.AddDevice("phone");
+  // and signing in anonymously before the first scene, the game's ad placements, its media from
+  // the same backend, a 1280x720 screen, then the first scene (or the one named).
+  Device& Launch(Device* previous = nullptr, const char* scene = "Start") {
+    Device& d = previous ? net.Relaunch(*previous, true) : net.AddDevice("phone");
     HttpPlayerServices& client = backend.Attach(d);
     On(d, [&] {
       client.Initialise();
       client.SignInAnonymously();
     });
     AdSettings::Install(AdToolkit::Of(d));
+    MediaSystems::AddTo(d, MediaOptions{nullptr, [] { return NetworkReachability::ViaLocalArea; }});
+    MediaAddress::SetBase(d, backend.Url());
     UiEventSystem::Of(d).SetScreenSize({1280, 720});
-    net.Devices().LoadScene(d, "MainMenu");
-    EXPECT_TRUE(Await([&] { return On(d, [] { return CarManager::Instance() && CarManager::Instance()->IsReady(); }); }));
+    net.Devices().LoadScene(d, scene);
     return d;
+  }
+  bool InTheMenu(Device& d) {
+    return Await([&] {
+      return Scene(d) == "MainMenu" && On(d, [] { return CarManager::Instance() && CarManager::Instance()->IsReady(); });
+    });
+  }
+  // A new player's first start: the terms ticked and agreed, then the menu's tutorial followed.
+  void AgreeAndFollowTheTutorial(Device& d) {
+    ASSERT_TRUE(Await([&] { return Shown(d, "TermsPanel"); }));
+    On(d, [&] { UiDriver(d).Tap(UiDriver(d).CentreOf(*Find(d, "ReadToggle"))); });
+    ASSERT_NO_FATAL_FAILURE(Click(d, "AgreeButton"));
+    ASSERT_TRUE(InTheMenu(d)) << Scene(d);
+    ASSERT_TRUE(Await([&] { return Shown(d, "TutorialOverlay"); }));
+    ASSERT_NO_FATAL_FAILURE(Open(d, "SettingsButton", "SettingsPanel"));
+    ASSERT_NO_FATAL_FAILURE(Close(d, "SettingsPanel"));
+    ASSERT_TRUE(Await([&] { return !Shown(d, "TutorialOverlay"); }));
   }
 
   // Steps until the condition holds; the backend answers from its own threads, so this also
@@ -78,6 +99,12 @@ struct ServicesWalk : Backend, E2eWorld {
   }
   static std::string Text(Device& d, const std::string& name) { return Find(d, name)->GetComponent<Label>()->Text(); }
   static Button& ButtonOf(Device& d, const std::string& name) { return *Find(d, name)->GetComponent<Button>(); }
+  static std::string Errors(Device& d) {
+    std::string all;
+    for (const auto& e : d.Logs().Entries())
+      if (e.level == LogLevel::Error) all += e.text + "\n";
+    return all;
+  }
   int Coins(Device& d) { return On(d, [] { return CarManager::Instance()->Coins(); }); }
 
   // Taps the button where the player sees it, once it takes clicks.
@@ -162,6 +189,7 @@ struct ServicesWalk : Backend, E2eWorld {
 TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItKeptOnReturning) {
   ASSERT_NO_FATAL_FAILURE(Rivals());
   Device* phone = &Launch();
+  ASSERT_NO_FATAL_FAILURE(AgreeAndFollowTheTutorial(*phone));
   EXPECT_EQ(Coins(*phone), 100) << "a new player's start";
 
   // The account: sign up, log out, sign in again; the name is what the game keeps.
@@ -253,10 +281,12 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   ASSERT_NO_FATAL_FAILURE(Click(*phone, "Select"));
   ASSERT_NO_FATAL_FAILURE(GoTo(*phone, "Back", "MainMenu"));
   const int kept = Coins(*phone);
-  EXPECT_EQ(phone->Logs().Count(LogLevel::Error), 0);
+  EXPECT_EQ(phone->Logs().Count(LogLevel::Error), 0) << Errors(*phone);
 
   // The same player the same day, after the game was closed.
   phone = &Launch(phone);
+  ASSERT_TRUE(InTheMenu(*phone)) << "the terms gate lets a returning player through: " << Scene(*phone);
+  EXPECT_FALSE(Shown(*phone, "TutorialOverlay"));
   EXPECT_EQ(Coins(*phone), kept);
   EXPECT_EQ(phone->Preferences().GetString("UnlockedCars"), "Coupe|Sedan");
   EXPECT_EQ(phone->Preferences().GetString("SelectedCar"), "Coupe");
@@ -287,7 +317,7 @@ TEST_F(ServicesWalk, ANewPlayerEarnsTheCoupeThroughTheMenuPanelsAndFindsAllOfItK
   EXPECT_FALSE(Shown(*phone, "CoinPackPanel"));
   EXPECT_EQ(phone->Logs().Count(LogLevel::Info, "❌ You must wait before purchasing again!"), 1);
   EXPECT_EQ(Coins(*phone), kept);
-  EXPECT_EQ(phone->Logs().Count(LogLevel::Error), 0);
+  EXPECT_EQ(phone->Logs().Count(LogLevel::Error), 0) << Errors(*phone);
 }
 
 // A player whose battle win is stored (the arena writes "Wins") finds the quests panel's
@@ -296,16 +326,18 @@ TEST_F(ServicesWalk, ABattleWonOpensTheWinnerPackWhichSharesTheCoinPacksDailyWai
   Device& boot = net.AddDevice("phone");
   boot.Preferences().SetInt("Wins", 1);
   boot.Preferences().Save();
-  Device* phone = &Launch(&boot);
+  Device* phone = &Launch(&boot, "MainMenu");
+  ASSERT_TRUE(InTheMenu(*phone));
   ASSERT_NO_FATAL_FAILURE(Open(*phone, "QuestsButton", "QuestsPanel"));
   EXPECT_EQ(Text(*phone, "WinnerPackRequirement"), "Unlocked!");
   ASSERT_NO_FATAL_FAILURE(Click(*phone, "WinnerPackButton"));
   SceneObject& pack = *Find(*phone, "WinnerPackPanel");
+  SceneObject& offer = Child(pack, "Content");
   ASSERT_TRUE(Await([&] { return pack.ActiveInHierarchy() && PanelGroup::EffectiveAlpha(pack) == 1.0f; }));
-  EXPECT_EQ(Child(pack, "PackAmount").GetComponent<Label>()->Text(), "300 Coins");
-  EXPECT_EQ(Child(pack, "PackPrice").GetComponent<Label>()->Text(), "$1.99");
+  EXPECT_EQ(Child(offer, "PackAmount").GetComponent<Label>()->Text(), "300 Coins");
+  EXPECT_EQ(Child(offer, "PackPrice").GetComponent<Label>()->Text(), "$1.99");
   const int coins = Coins(*phone);
-  ASSERT_NO_FATAL_FAILURE(Click(*phone, *Child(pack, "CoinPackBuyButton").GetComponent<Button>()));
+  ASSERT_NO_FATAL_FAILURE(Click(*phone, *Child(offer, "CoinPackBuyButton").GetComponent<Button>()));
   EXPECT_EQ(Coins(*phone), coins + 300);
   ASSERT_TRUE(Await([&] { return !pack.ActiveSelf(); }));
   ASSERT_NO_FATAL_FAILURE(Close(*phone, "QuestsPanel"));
