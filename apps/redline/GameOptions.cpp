@@ -13,7 +13,7 @@ const char* GameOptions::HelpText() {
          "               [--data-dir DIR] [--culture NAME] [--screenshot FILE] [--script FILE] [--seed N]\n"
          "               [--rooms HOST:PORT | --rooms-port P] [--services URL | --services-port P] [--help]\n"
          "  --headless       run without a window\n"
-         "  --scene NAME     the first scene (assets/scenes/NAME.json; default MainMenu)\n"
+         "  --scene NAME     the first scene (assets/scenes/NAME.json; default Start)\n"
          "  --frames N       run N frames, then exit (default: until the game quits)\n"
          "  --frame-time S   a fixed frame time in seconds (default: measured, 1/60 headless)\n"
          "  --data-dir DIR   where preferences and caches live (default: ~/.local/share/redline)\n"

@@ -12,7 +12,7 @@ namespace redline {
 struct GameOptions {
   bool headless = false;
   bool help = false;
-  std::string scene = "MainMenu";
+  std::string scene = "Start";
   std::optional<long> frames;  // run until quit when absent
   float frameTime = 1.0f / 60.0f;
   bool fixedFrameTime = false;

@@ -200,7 +200,7 @@ const std::set<std::string> kObjectKeys = {"id",       "name",  "tag",        "l
 const std::set<std::string> kInstanceKeys = {"id",       "name",     "tag",   "layer",      "active",   "position",
                                              "rotation", "scale",    "components", "children", "template", "set"};
 const std::set<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
-const std::set<std::string> kSetKeys = {"path", "type", "enabled", "fields"};
+const std::set<std::string> kSetKeys = {"path", "type", "id", "enabled", "fields"};
 
 const TypeInfo& ComponentTypeNamed(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.contains("type") || !j["type"].is_string()) ctx.Fail("a component names its type");

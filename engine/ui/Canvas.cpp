@@ -1,5 +1,8 @@
 #include "ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/SceneObject.h"
 #include "ui/UiEventSystem.h"
 
@@ -29,8 +32,16 @@ void Canvas::OnAfterFrame() {
   const Vector2 screen = UiEventSystem::Of(GetDevice()).ScreenSize();
   const Transform& t = GetTransform();
   const Vector3 fitted{screen.x * rect->Pivot().x, screen.y * rect->Pivot().y, 0.0f};
-  if (t.Position() != fitted || t.Rotation() != Quaternion::Identity() || t.LossyScale() != Vector3::One())
+  const float s = ScaleFactor(screen);
+  if (t.Position() != fitted || t.Rotation() != Quaternion::Identity() || t.LossyScale() != Vector3{s, s, 1.0f} ||
+      rect->SizeDelta() != screen / s)
     FitToScreen(screen);
+}
+
+float Canvas::ScaleFactor(Vector2 screenSize) const {
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+  const float s = std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+  return s > 0.0f && std::isfinite(s) ? s : 1.0f;
 }
 
 void Canvas::FitToScreen(Vector2 screenSize) {
@@ -38,13 +49,15 @@ void Canvas::FitToScreen(Vector2 screenSize) {
   if (!rect || !IsOverlay() || !IsRoot()) return;
   Transform& t = GetTransform();
   const Vector2 pivot = rect->Pivot();
+  const float s = ScaleFactor(screenSize);
   // Children keep their anchored positions while the root is moved and resized under them.
-  rect->SetSizeDelta(screenSize);
-  // World units are pixels whatever the parents do: no turn and no scale on the screen.
+  rect->SetSizeDelta(screenSize / s);
+  // World units are pixels whatever the parents do: no turn, and no scale on the screen but
+  // the layout's own.
   t.SetRotation(Quaternion::Identity());
   const Vector3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vector3::One();
-  const auto undo = [](float s) { return s == 0.0f ? 1.0f : 1.0f / s; };
-  t.SetLocalScale({undo(parentScale.x), undo(parentScale.y), undo(parentScale.z)});
+  const auto undo = [](float v) { return v == 0.0f ? 1.0f : 1.0f / v; };
+  t.SetLocalScale({s * undo(parentScale.x), s * undo(parentScale.y), undo(parentScale.z)});
   t.SetPosition({screenSize.x * pivot.x, screenSize.y * pivot.y, 0.0f});
   rect->SetLocalPosition(t.LocalPosition());
 }

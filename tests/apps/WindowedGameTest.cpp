@@ -1,6 +1,6 @@
 // The game in its window on SDL's offscreen driver, driven by input scripts as a player would
-// drive it, its frames read back: the menu with its buttons, a click on one, two players
-// meeting in the arena, and a car there driven by keys. Where things are drawn comes from the
+// drive it from its first scene, its frames read back: the menu with its buttons, a click on
+// one, two players meeting in the arena, and a car there driven by keys. Where things are drawn comes from the
 // game's own `locate` lines and the scene's layout, never from fixed pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,6 +29,13 @@ const char* const kServicesListen = "Player services on http://127.0.0.1:";
 // The menu in the lobby: the battle button's count comes with the lobby's room list (the menu's
 // status line can miss its "Connected to server!" when the game connected before the menu started).
 const char* const kInLobby = "Players: ";
+// The first scene's terms gate, shown to a new player a few seconds into the splash.
+const char* const kThroughTheTerms =
+    "wait scene Start\n"
+    "wait text I have read the terms\n"
+    "click ReadToggle\n"
+    "click AgreeButton\n"
+    "wait scene MainMenu\n";
 
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -148,9 +155,11 @@ class WindowedGame : public testing::Test {
            "wait scene Arena\n"
            "wait tag Car 2\n";
   }
+  // Every run is a new player's first launch: the script starts with the terms gate of the
+  // first scene, agreed to as a player does, and goes on in the menu.
   std::filesystem::path Script(const std::string& name, const std::string& text) {
     const auto file = dir / (name + ".script");
-    std::ofstream(file) << text;
+    std::ofstream(file) << kThroughTheTerms << text;
     return file;
   }
 

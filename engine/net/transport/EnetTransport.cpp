@@ -129,10 +129,11 @@ void EnetTransport::Close(LinkId link) {
   if (found == peers.end() || closing.contains(link)) return;
   ENetPeer* peer = found->second;
   if (peer->state != ENET_PEER_STATE_CONNECTED) {
-    // ENet drops a link that is still being set up without any event; report it ourselves.
-    enet_peer_reset(peer);
-    peer->data = nullptr;
-    peers.erase(found);
+    // A link still being set up is reported down at once, but its peer is kept until its
+    // handshake ends: reset, its slot would go to the next connect, and the server's late
+    // answer to this one would reach that connect and fail it.
+    abandoned.insert(link);
+    closing[link] = true;
     TransportEvent down;
     down.type = TransportEvent::Type::Disconnected;
     down.link = link;
@@ -157,6 +158,10 @@ void EnetTransport::Take(ENetEvent& event) {
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: {
       guard.Completed(event.peer);
+      if (abandoned.contains(link)) {
+        enet_peer_disconnect(event.peer, GracefulClose);
+        break;
+      }
       if (link == 0) link = Register(event.peer);
       TransportEvent out;
       out.type = TransportEvent::Type::Connected;
@@ -168,6 +173,12 @@ void EnetTransport::Take(ENetEvent& event) {
     }
     case ENET_EVENT_TYPE_DISCONNECT: {
       if (link == 0) break;
+      if (abandoned.erase(link) > 0) {  // reported when it was closed
+        peers.erase(link);
+        closing.erase(link);
+        event.peer->data = nullptr;
+        break;
+      }
       TransportEvent out;
       out.type = TransportEvent::Type::Disconnected;
       out.link = link;

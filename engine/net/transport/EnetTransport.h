@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "net/transport/EnetLimits.h"
 #include "net/transport/HandshakeGuard.h"
@@ -84,6 +85,7 @@ class EnetTransport final : public Transport {
   LinkId nextLink = 1;
   std::unordered_map<LinkId, ENetPeer*> peers;
   std::unordered_map<LinkId, bool> closing;
+  std::unordered_set<LinkId> abandoned;  // closed while still connecting; already reported down
   std::deque<TransportEvent> pending;
 };
 

@@ -172,9 +172,9 @@ TEST_F(SceneFixture, ATemplateInstanceTakesTheInstancesOverridesAndKeepsItsOwnRe
       {"id": "north", "template": "Sign", "name": "North", "position": [0, 0, 40],
        "components": [{"type": "Holder", "id": "northHolder", "fields": {"count": 7}},
                       {"type": "Recorder", "fields": {"label": "north", "target": {"object": "target"}}}],
-       "set": [{"path": "Board", "type": "Recorder", "fields": {"target": {"object": "north"}}}],
+       "set": [{"path": "Board", "type": "Recorder", "id": "northBoard", "fields": {"target": {"object": "north"}}}],
        "children": [{"name": "Extra"}]},
-      {"name": "Watcher", "components": [{"type": "Holder", "fields": {"spawn": "Sign"}},
+      {"name": "Watcher", "components": [{"type": "Holder", "fields": {"spawn": "Sign", "recorder": {"component": "northBoard"}}},
                                          {"type": "Recorder", "fields": {"label": "w", "target": {"object": "north"}}}]},
       {"template": "TwoSigns"}]})");
   h.LoadScene(d, "Street");
@@ -191,6 +191,8 @@ TEST_F(SceneFixture, ATemplateInstanceTakesTheInstancesOverridesAndKeepsItsOwnRe
   EXPECT_EQ(north->GetComponent<Recorder>()->target.Get(), Harness::FindObject(d, "Target"));
   EXPECT_NE(north->FindChild("Extra"), nullptr);
   EXPECT_EQ(Harness::FindObject(d, "Watcher")->GetComponent<Recorder>()->target.Get(), north);
+  // A descendant's component named by the including file through its override.
+  EXPECT_EQ(Harness::FindObject(d, "Watcher")->GetComponent<Holder>()->recorder.Get(), board->GetComponent<Recorder>());
   SceneObject* two = Harness::FindObject(d, "TwoSigns");
   ASSERT_NE(two, nullptr);
   ASSERT_NE(two->FindChild("Right"), nullptr);

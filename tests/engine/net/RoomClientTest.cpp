@@ -588,3 +588,43 @@ TEST(RoomClientOverEnet, ConnectCreateJoinAndLeave) {
 
 }  // namespace
 }  // namespace redline
+
+namespace redline {
+namespace {
+
+// A connect called off while its handshake is under way, and a new one at once (a region
+// change as the menu starts): the server's late answer to the first must not fail the second.
+TEST(RoomClientOverEnet, AReconnectWhileTheFirstHandshakeIsUnderWayConnects) {
+  auto serverTransport = EnetTransport::Listen("127.0.0.1", 0, 8);
+  ASSERT_NE(serverTransport, nullptr);
+  RoomServer server(*serverTransport);
+  ConnectionSettings settings;
+  settings.port = serverTransport->Port();
+  auto transport = EnetTransport::CreateClient();
+  RoomClient client(*transport, settings);
+  Recorder record(client);
+  client.AddListener(&record);
+  ASSERT_TRUE(client.Connect());
+  double time = 0;
+  // The first connect goes out and the server answers it; the client has not read the answer.
+  client.Pump(time);
+  for (int round = 0; round < 5; ++round) {
+    serverTransport->Wait(2);
+    server.Pump(time);
+  }
+  ASSERT_TRUE(client.Disconnect());
+  ASSERT_TRUE(client.Connect());
+  bool ready = false;
+  for (int round = 0; round < 3000 && !ready; ++round) {
+    serverTransport->Wait(1);
+    time += 0.001;
+    server.Pump(time);
+    client.Pump(time);
+    ready = client.IsConnectedAndReady();
+  }
+  EXPECT_TRUE(ready);
+  EXPECT_EQ(record.Take(), (Lines{"Disconnected ClientDisconnect", "MasterReady"}));
+}
+
+}  // namespace
+}  // namespace redline

@@ -62,6 +62,44 @@ TEST_F(Layout, ElementsKeepAnchoredPositionsWhenTheScreenResizes) {
   EXPECT_EQ(ui.ElementAt({940, 965}), &corner);
 }
 
+TEST_F(Layout, AReferenceResolutionScalesTheLayoutByTheSmallerRatioForDrawingAndHits) {
+  // A button laid out for 1280 x 720 in the top-right corner, and a label's box in the middle.
+  SceneObject& corner = With([&]() -> SceneObject& {
+    canvas->referenceResolution = {1280, 720};
+    SceneObject& o = Objects::Create("Corner", &canvas->Object());
+    ScreenRect& r = o.AddComponent<ScreenRect>();
+    r.SetAnchors({1, 1}, {1, 1});
+    r.SetSizeDelta({200, 60});
+    r.SetAnchoredPosition({-110, -40});
+    o.AddComponent<Image>();
+    return o;
+  });
+  struct Case {
+    Vector2 screen;
+    float scale;
+    Vector2 centre;  // of the corner button, in screen pixels
+  };
+  for (const Case& c : {Case{{1280, 720}, 1.0f, {1170, 680}}, Case{{640, 360}, 0.5f, {585, 340}},
+                        Case{{800, 600}, 0.625f, {731.25f, 575}},     // 4:3: the width decides
+                        Case{{1920, 720}, 1.0f, {1810, 680}}}) {      // wide: the height decides
+    SCOPED_TRACE(c.screen.x);
+    With([&] { UiEventSystem::Of(d).SetScreenSize(c.screen); });
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(c.screen), c.scale);
+    const auto corners = corner.GetComponent<ScreenRect>()->ScreenCorners();
+    EXPECT_NEAR((corners[2] - corners[0]).x, 200 * c.scale, 1e-3);
+    EXPECT_NEAR((corners[2] - corners[0]).y, 60 * c.scale, 1e-3);
+    EXPECT_NEAR(ui.CentreOf(corner).x, c.centre.x, 1e-3);
+    EXPECT_NEAR(ui.CentreOf(corner).y, c.centre.y, 1e-3);
+    EXPECT_EQ(ui.ElementAt(c.centre), &corner);
+    // The whole reference layout stays on the screen.
+    EXPECT_LE(corners[2].x, c.screen.x);
+    EXPECT_LE(corners[2].y, c.screen.y);
+    // A frame later the canvas has not been fitted back to pixels.
+    h.Step(d);
+    EXPECT_NEAR(ui.CentreOf(corner).x, c.centre.x, 1e-3);
+  }
+}
+
 TEST_F(Layout, WorldToScreenForAnOverlayAndForACamera) {
   // An overlay's world units are pixels: the point's x and y.
   EXPECT_EQ(ScreenPoints::WorldToScreenPoint(nullptr, {120, 80, 5}), Vector2(120, 80));

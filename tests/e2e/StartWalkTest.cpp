@@ -1,0 +1,183 @@
+// The game a player meets from the shipped first scene: a new player waits out the splash,
+// ticks the terms and agrees, follows the menu's tutorial over its real buttons, sets every
+// setting in the settings panel, and finds them kept when the game starts again on the same
+// data folder; that returning player passes the terms gate without a click and meets no
+// tutorial. All of it through taps, drags and choices where the player sees the widgets.
+#include <string>
+
+#include "E2eWorld.h"
+#include "ads/AdToolkit.h"
+#include "audio/AudioMixer.h"
+#include "net/views/NetworkSystem.h"
+#include "render/QualitySettings.h"
+#include "render/ScreenState.h"
+#include "services/AdSettings.h"
+#include "settings/FPSManager.h"
+#include "ui/Button.h"
+#include "ui/Dropdown.h"
+#include "ui/Label.h"
+#include "ui/PanelGroup.h"
+#include "ui/Slider.h"
+#include "ui/Toggle.h"
+#include "ui/UiEventSystem.h"
+#include "ui/testing/UiDriver.h"
+
+namespace redline::testing {
+namespace {
+
+struct StartWalk : E2eWorld {
+  // A phone that has never run the game, its screen at the layout's reference size, offering
+  // three screen sizes.
+  Device& NewPlayer() {
+    Device& d = net.AddDevice("player");
+    Prepare(d);
+    return d;
+  }
+  void Prepare(Device& d) {
+    FakePlayerServices::Install(d);
+    AdSettings::Install(AdToolkit::Of(d));
+    UiEventSystem::Of(d).SetScreenSize({1280, 720});
+    d.Slot<ScreenState>().SetSupportedResolutions({{800, 600, 60}, {1280, 720, 60}, {1920, 1080, 60}});
+    d.Slot<ScreenState>().SetResolution(1280, 720);
+  }
+  Device& Relaunch(Device& d) {
+    Device& again = net.Relaunch(d, true);
+    Prepare(again);
+    return again;
+  }
+
+  static SceneObject* Shown(Device& d, const char* name) { return Harness::FindObject(d, name); }
+  template <class T>
+  static T& Widget(Device& d, const char* name) {
+    SceneObject* o = Shown(d, name);
+    EXPECT_NE(o, nullptr) << name << " is not shown";
+    if (!o) throw std::runtime_error(std::string(name) + " is not shown");
+    return *o->GetComponent<T>();
+  }
+  static std::string Text(Device& d, const char* name) { return UiDriver::Shown(Widget<Label>(d, name)); }
+  // A label under a named element (a button's own text).
+  static std::string TextIn(Device& d, const char* name) {
+    SceneObject* o = Shown(d, name);
+    return o ? UiDriver::Shown(*o->GetComponentInChildren<Label>()) : std::string("(not shown)");
+  }
+
+  // Taps the named button where the player sees it; the tap must land on it.
+  void Tap(Device& d, const char* name) {
+    Button& button = Widget<Button>(d, name);
+    ASSERT_TRUE(button.IsInteractable()) << name;
+    EXPECT_TRUE(On(d, [&] { return UiDriver(d).Click(button); })) << name << " is covered";
+    net.Step();
+  }
+  // Waits until a panel has faded in and takes taps.
+  bool PanelOpen(Device& d, const char* name) {
+    return net.RunUntil(
+        [&] {
+          SceneObject* panel = Shown(d, name);
+          return panel && PanelGroup::EffectiveInteractable(*panel) && PanelGroup::EffectiveAlpha(*panel) == 1.0f;
+        },
+        100);
+  }
+  bool PanelClosed(Device& d, const char* name) {
+    return net.RunUntil([&] { return Shown(d, name) == nullptr; }, 100);
+  }
+
+  // Waits for the terms gate of the first scene to show its panel, as for a new player.
+  bool TermsShown(Device& d) {
+    return net.RunUntil([&] { return Shown(d, "TermsPanel") != nullptr; }, 400);
+  }
+  bool InTheMenu(Device& d) {
+    return net.RunUntil(
+        [&] {
+          return Scene(d) == "MainMenu" && On(d, [] { return CarManager::Instance() && CarManager::Instance()->IsReady(); });
+        },
+        600);
+  }
+};
+
+TEST_F(StartWalk, ANewPlayerAgreesFollowsTheTutorialSetsEverySettingAndFindsThemKeptNextTime) {
+  Device& d = NewPlayer();
+  net.Devices().LoadScene(d, "Start");
+  ASSERT_TRUE(TermsShown(d));
+  EXPECT_FALSE(Widget<Button>(d, "AgreeButton").IsInteractable()) << "agreeing waits for the tick";
+  EXPECT_EQ(Scene(d), "Start");
+  On(d, [&] { UiDriver(d).Tap(UiDriver(d).CentreOf(*Shown(d, "ReadToggle"))); });
+  net.Step();
+  EXPECT_TRUE(Widget<Toggle>(d, "ReadToggle").IsOn());
+  Tap(d, "AgreeButton");
+  ASSERT_TRUE(InTheMenu(d)) << "still in " << Scene(d);
+  EXPECT_EQ(d.Preferences().GetInt("AgreedToTerms", 0), 1);
+
+  // The tutorial points at the settings opener, then at the panel's close button; the menu's
+  // own actions run under it (the panel opens and closes).
+  ASSERT_NE(Shown(d, "TutorialOverlay"), nullptr) << "a new player meets the tutorial";
+  EXPECT_EQ(Text(d, "GuideText"), "Welcome! Tap SETTINGS for sound, graphics and region.");
+  Tap(d, "SettingsButton");
+  ASSERT_TRUE(PanelOpen(d, "SettingsPanel"));
+  EXPECT_EQ(Text(d, "GuideText"), "Now tap CLOSE, then pick a mode to play.");
+  Tap(d, "CloseButton");
+  ASSERT_TRUE(PanelClosed(d, "SettingsPanel"));
+  EXPECT_EQ(Shown(d, "TutorialOverlay"), nullptr);
+  EXPECT_EQ(d.Preferences().GetInt("TutorialShown", 0), 1);
+  EXPECT_TRUE(d.Logs().Contains("Tutorial Completed!"));
+
+  // Every setting, first as a new player finds it, then changed.
+  Tap(d, "SettingsButton");
+  ASSERT_TRUE(PanelOpen(d, "SettingsPanel"));
+  EXPECT_EQ(TextIn(d, "ShadowsButton"), "Shadows: ON");
+  EXPECT_EQ(Text(d, "VolumeText"), "Volume: 100%");
+  EXPECT_EQ(Text(d, "MinFpsText"), "Min FPS: 30");
+  EXPECT_EQ(Widget<Dropdown>(d, "RegionDropdown").OptionText(Widget<Dropdown>(d, "RegionDropdown").Value()), "Asia");
+  EXPECT_EQ(Widget<Dropdown>(d, "ResolutionDropdown").OptionText(Widget<Dropdown>(d, "ResolutionDropdown").Value()),
+            "1280 x 720");
+
+  Tap(d, "ShadowsButton");
+  EXPECT_EQ(TextIn(d, "ShadowsButton"), "Shadows: OFF");
+  EXPECT_EQ(d.Slot<QualitySettings>().Shadows(), ShadowQuality::Off);
+  On(d, [&] { UiDriver(d).SetSlider(Widget<Slider>(d, "VolumeSlider"), 0.3f); });
+  net.Step();
+  EXPECT_EQ(Text(d, "VolumeText"), "Volume: 30%");
+  EXPECT_NEAR(AudioMixer::Of(d).MasterVolume(), 0.3f, 0.01f);
+  On(d, [&] { UiDriver(d).SetSlider(Widget<Slider>(d, "MinFpsSlider"), 45.0f); });
+  net.Step();
+  EXPECT_EQ(Text(d, "MinFpsText"), "Min FPS: 45");
+  EXPECT_EQ(Harness::Find<FPSManager>(d)->targetMinFPS, 45);
+  On(d, [&] { UiDriver(d).Choose(Widget<Dropdown>(d, "ResolutionDropdown"), 0); });
+  net.Step();
+  EXPECT_EQ(d.Slot<ScreenState>().Width(), 800);
+  EXPECT_EQ(d.Slot<ScreenState>().Height(), 600);
+  On(d, [&] { UiDriver(d).Choose(Widget<Dropdown>(d, "RegionDropdown"), 2); });
+  net.Step();
+  // The old connection's end is told on the way ("Disconnected: ClientDisconnect").
+  ASSERT_TRUE(net.RunUntil([&] { return Text(d, "RegionStatus") == " Connected to: eu"; }, 300)) << Text(d, "RegionStatus");
+  Tap(d, "CloseButton");
+  ASSERT_TRUE(PanelClosed(d, "SettingsPanel"));
+  EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(d);
+
+  // The next launch on the same data: no terms panel, no click, the menu a few seconds later.
+  Device& again = Relaunch(d);
+  net.Devices().LoadScene(again, "Start");
+  ASSERT_TRUE(net.RunUntil([&] { return Scene(again) == "MainMenu"; }, 600)) << "still in " << Scene(again);
+  EXPECT_FALSE(again.Logs().Contains("Tutorial Completed!"));
+  ASSERT_TRUE(InTheMenu(again));
+  EXPECT_EQ(Shown(again, "TutorialOverlay"), nullptr) << "the tutorial ran once";
+  // The kept settings are in force from the menu's first frame, before the panel opens.
+  EXPECT_EQ(again.Slot<QualitySettings>().Shadows(), ShadowQuality::Off);
+  EXPECT_NEAR(AudioMixer::Of(again).MasterVolume(), 0.3f, 0.01f);
+  ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(again).Client().Region() == "eu"; }, 300))
+      << NetworkSystem::Of(again).Client().Region() << "\n" << Harness::ErrorLines(again);
+  Tap(again, "SettingsButton");
+  ASSERT_TRUE(PanelOpen(again, "SettingsPanel"));
+  EXPECT_EQ(TextIn(again, "ShadowsButton"), "Shadows: OFF");
+  EXPECT_EQ(Text(again, "VolumeText"), "Volume: 30%");
+  EXPECT_NEAR(Widget<Slider>(again, "VolumeSlider").Value(), 0.3f, 0.01f);
+  EXPECT_EQ(Widget<Dropdown>(again, "RegionDropdown").OptionText(Widget<Dropdown>(again, "RegionDropdown").Value()),
+            "Europe");
+  // The minimum frame rate starts again from the menu's own value each visit.
+  EXPECT_EQ(Text(again, "MinFpsText"), "Min FPS: 30");
+  Tap(again, "CloseButton");
+  ASSERT_TRUE(PanelClosed(again, "SettingsPanel"));
+  EXPECT_EQ(again.Logs().Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace redline::testing
