@@ -485,6 +485,33 @@ TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLe
       << "CANCEL on its button";
 }
 
+// The radio as a player meets it: its first track comes from the game's own services, decodes
+// and plays through the sound output, and the picture it downloaded fills its box, sunset and all.
+TEST_F(WindowedGame, TheRadioPlaysTheFirstTrackFromTheGamesServicesUnderItsDownloadedPicture) {
+  auto game = Start(Script("radio", "wait scene MainMenu\n"
+                                    "wait text " + std::string(kInLobby) + "\n"
+                                    "click RadioButton\n"
+                                    "wait text City Drive\n"
+                                    "wait text Pause\n"
+                                    "wait seconds 1\n"
+                                    "locate Banner\n"
+                                    "shot " + (dir / "radio.png").string() + "\n"
+                                    "click RadioPlayPause\n"
+                                    "wait text Play\n"
+                                    "quit\n"),
+                    1);
+  ASSERT_TRUE(Finishes(*game));
+  EXPECT_EQ(game->Output().find("Error loading audio"), std::string::npos) << game->Output();
+  const auto where = Elements(game->Output());
+  ASSERT_TRUE(where.count("Banner")) << game->Output();
+  const Box& banner = where.at("Banner");
+  const Frame shot(dir / "radio.png");
+  const int area = (banner.x1 - banner.x0) * (banner.y1 - banner.y0);
+  // The picture's sun and sky are warm where the panel behind it is a dark blue-grey.
+  const auto warm = [](Rgb c) { return c.r > 0.6f && c.r > c.b + 0.2f; };
+  EXPECT_GT(shot.Count(banner, warm), area / 5) << "the downloaded picture is drawn in its box";
+}
+
 TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) {
   // The guest leaves by the button first; the host sees its car go, then leaves by Escape.
   const auto play = [&](const std::string& who, const std::string& exit) {

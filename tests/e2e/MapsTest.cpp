@@ -206,6 +206,7 @@ TEST_F(MapDrive, UpTheCoursePastEveryPropThenOnFootAndBackWhereItStoodAfterARela
   Step(2);
   Device& again = net.Relaunch(d, /*quitFirst=*/true);
   FakePlayerServices::Install(again);
+  ShippedMedia::Serve(again);  // the menu's radio and picture
   AdSettings::Install(AdToolkit::Of(again));
   UiEventSystem::Of(again).SetScreenSize({1280, 720});
   players = {&again};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "Pilot.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/math/MathUtil.h"
+#include "core/math/Vector3.h"
+
+namespace redline::testing {
+
+// A football player's plan on its own car, pushing a ball toward a goal mouth: once the line
+// from the car through the ball runs into the mouth it charges straight at the ball; otherwise
+// it goes round the ball when on its wrong side, backs off when close behind with no shot, and
+// comes onto the line from well behind; it backs off a wall or a car it is stuck against. A ball
+// beside the goal is first aimed out in front of the mouth. It scores from the kick-off spot
+// within seconds; a ball loose elsewhere on the pitch can take it minutes.
+class Striker {
+ public:
+  // The pitch's half width and half length inside its walls; the mouth's centre on the goal
+  // line, its half width, and the direction the mouth opens into the pitch.
+  struct Pitch {
+    float halfWidth;
+    float halfLength;
+    Vector3 mouth;
+    float mouthHalfWidth;
+    Vector3 outOfGoal;
+  };
+
+  Striker(Device& device, SceneObject& car, Pitch pitch) : car(car), pilot(device, car), pitch(pitch) {}
+
+  // Once between frames, with the ball as this device sees it.
+  void Play(const Vector3& ballAt) {
+    const Vector3 ball = Flat(ballAt);
+    const Vector3 own = Flat(car.GetTransform().Position());
+    const Vector3 aim = AimFor(ball);
+    const Vector3 dir = (aim - ball).Normalized();
+    const Vector3 across{dir.z, 0, -dir.x};
+    const float along = Vector3::Dot(own - ball, dir);  // < 0: behind the ball
+    const float off = Vector3::Dot(own - ball, across);
+    if (Unstick()) return;
+    // A shot: the line from the car through the ball runs into the mouth. Then straight at the
+    // ball, whose push sends it on along that line.
+    const Vector3 bearing = (ball - own).Normalized();
+    const float miss = std::acos(std::clamp(Vector3::Dot(bearing, dir), -1.0f, 1.0f)) * MathUtil::Rad2Deg;
+    const float room = std::atan2(pitch.mouthHalfWidth - 1.5f, Vector3::Distance(ball, aim)) * MathUtil::Rad2Deg;
+    const float distance = pilot.DistanceTo(ball);
+    shooting = along < -2.0f && distance < 16 && miss < (shooting ? 1.5f : 1.0f) * std::clamp(room, 3.0f, 20.0f);
+    if (shooting) return Steer(ball, std::abs(pilot.AngleTo(ball)) < 8 ? 7.0f : 3.0f);
+    // Otherwise round the ball wide of it when on the goal's side, to well behind it.
+    if (!rounding && along > -1.0f) side = off >= 0 ? 1.0f : -1.0f;
+    rounding = rounding ? along > -6.0f : along > -1.0f;
+    if (rounding) return Steer(Inside(ball + across * (5 * side) - dir * 8), 6);
+    // Close behind, facing the ball with no shot: back off with the nose swinging toward the
+    // ball, to where there is room to come onto the line.
+    const float facing = std::abs(pilot.AngleTo(ball));
+    backingOff = backingOff ? along > -10.0f && facing < 100 : along > -5.0f && facing < 60;
+    if (backingOff) return pilot.AwayFrom(ball);
+    // Well behind: onto the line some metres ahead of the car, slowly, until the shot is on; a
+    // point too far round for the car's lock is turned to by backing, the nose swinging round.
+    const Vector3 onLine = Inside(ball + dir * std::min(along + 6.0f, -2.0f));
+    const float turn = std::abs(pilot.AngleTo(onLine));
+    turning = turning ? turn > 25 : turn > 70;
+    if (turning) return pilot.AwayFrom(onLine);
+    Steer(onLine, 4);
+  }
+  void Lift() { pilot.Lift(); }
+
+ private:
+  // Into the mouth; a ball beside the goal goes out in front of it first.
+  Vector3 AimFor(const Vector3& ball) const {
+    const float depth = Vector3::Dot(ball - pitch.mouth, pitch.outOfGoal);
+    const Vector3 along{pitch.outOfGoal.z, 0, -pitch.outOfGoal.x};
+    const float side = Vector3::Dot(ball - pitch.mouth, along);
+    if (depth < 4 && std::abs(side) > pitch.mouthHalfWidth - 1) return pitch.mouth + pitch.outOfGoal * 10;
+    return pitch.mouth - pitch.outOfGoal * 1;
+  }
+  // Slow through a sharp turn: the car turns tighter the slower it goes.
+  void Steer(const Vector3& point, float topSpeed) {
+    pilot.Toward(point, std::abs(pilot.AngleTo(point)) > 35 ? 3.0f : topSpeed);
+  }
+  static Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+  Vector3 Inside(Vector3 v) const {
+    const float x = pitch.halfWidth - 3, z = pitch.halfLength - 3;
+    return {std::clamp(v.x, -x, x), 0, std::clamp(v.z, -z, z)};
+  }
+  // Against a wall or a car for a second: back out for a second.
+  bool Unstick() {
+    if (backing > 0) {
+      --backing;
+      pilot.AwayFrom(Flat(car.GetTransform().Position()) + Flat(car.GetTransform().Forward()));
+      return true;
+    }
+    slow = pilot.Speed() < 0.5f ? slow + 1 : 0;
+    if (slow < 60) return false;
+    slow = 0;
+    backing = 60;
+    return true;
+  }
+
+  SceneObject& car;
+  Pilot pilot;
+  Pitch pitch;
+  bool shooting = false;
+  bool backingOff = false;
+  bool turning = false;
+  bool rounding = false;
+  float side = 1;  // the side of the line the car goes round the ball on
+  int slow = 0;
+  int backing = 0;
+};
+
+}  // namespace redline::testing
