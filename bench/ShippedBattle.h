@@ -30,12 +30,14 @@ inline std::vector<Device*> AddBattlePlayers(NetHarness& net, int players) {
   return devices;
 }
 
-// Why the battle could not start; empty when every car is out in the arena.
-inline std::string StartShippedBattle(NetHarness& net, const std::vector<Device*>& devices) {
+// Why the battle could not start; empty when every car is out in the arena (or the scene named).
+inline std::string StartShippedBattle(NetHarness& net, const std::vector<Device*>& devices,
+                                      const std::string& scene = "Arena") {
   RoomSettings room;
   room.maxPlayers = static_cast<uint8_t>(devices.size());
-  if (!net.PutInRoom(devices, "Room_Bench", room) || !net.LoadSceneForRoom(*devices[0], "Arena"))
-    return "could not start the battle";
+  if (!net.PutInRoom(devices, "Room_Bench", room)) return "could not put the players in one room";
+  if (!net.LoadSceneForRoom(*devices[0], scene))
+    return "could not load " + scene + " for the room: " + Harness::ErrorLines(*devices[0]);
   const bool spawned = net.RunUntil(
       [&] {
         for (Device* d : devices) {

@@ -3,6 +3,8 @@
 // 1280 x 720 (llvmpipe on SDL's offscreen driver when there is no display), for each shadow
 // setting. Device 0's frame (input, physics, game, network, drawing finished on the GPU) is
 // timed alone; the mean and the 95th percentile are reported, and the draw alone beside them.
+// The same for the shipped "Map1" with 8 cars on its spawn pad, measured once its fly-in has
+// handed over; a map is to stay within the Arena's budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "ShippedBattle.h"
@@ -27,7 +30,7 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-void BM_ArenaFrame(benchmark::State& state) {
+void MeasureFrames(benchmark::State& state, const std::string& scene, int settleFrames) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display, when there is one, wins
   RegisterAllTypes();
   std::unique_ptr<SdlWindow> window;
@@ -44,12 +47,12 @@ void BM_ArenaFrame(benchmark::State& state) {
   const std::vector<Device*> devices = AddBattlePlayers(net, kPlayers);
   Device& player = *devices[0];
   GlRenderer& renderer = player.AddSystem(std::make_unique<GlRenderer>(player, *window));
-  if (const std::string why = StartShippedBattle(net, devices); !why.empty()) {
+  if (const std::string why = StartShippedBattle(net, devices, scene); !why.empty()) {
     state.SkipWithError(why.c_str());
     return;
   }
   net.Devices().With(player, [&] { QualitySettings::Current().SetShadows(static_cast<ShadowQuality>(state.range(0))); });
-  net.Step(30);  // cameras settled, shaders and the shadow map made
+  net.Step(settleFrames);  // cameras settled, shaders and the shadow map made
 
   std::vector<double> frameMs, drawMs;
   for (auto _ : state) {
@@ -77,10 +80,16 @@ void BM_ArenaFrame(benchmark::State& state) {
   state.counters["draw_p95_ms"] = Percentile(drawMs, 0.95);
   state.counters["drawn"] = renderer.LastMeshStats().drawn;
   state.counters["casters"] = renderer.LastMeshStats().shadowCasters;
+  state.counters["objects"] = static_cast<double>(player.GetWorld().Objects().size());
   static const char* const kNames[] = {"shadows off", "hard shadows", "all shadows"};
   state.SetLabel(std::string(kNames[state.range(0)]) + ", " + window->Renderer());
 }
+void BM_ArenaFrame(benchmark::State& state) { MeasureFrames(state, "Arena", 30); }
+// The fly-in lasts 5 s.
+void BM_Map1Frame(benchmark::State& state) { MeasureFrames(state, "Map1", 360); }
+
 BENCHMARK(BM_ArenaFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_Map1Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 }  // namespace
 }  // namespace redline::testing

@@ -3,6 +3,7 @@
 // on its own keep-alive connection; and 8 players saving beside 64 clients that send a request a
 // byte at a time. Production password cost; the players count as 1,000 addresses (no limit per
 // address). Goals: >= 10,000 cloud saves/s, >= 80 sign-ins/s, p99 under 100 ms for the 1,000.
+// Also the shipped media route: the radio's track to 8 clients at once.
 #include <benchmark/benchmark.h>
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -42,6 +43,7 @@ class Backend {
     dir = pattern;
     redline::ServicesOptions options;
     options.dataDir = dir;
+    options.mediaDir = std::filesystem::path(REDLINE_MEDIA_DIR);
     if (manyAddresses) {
       options.connections.perAddress = 0;
       options.creation.anonymousPerAddress = 1 << 30;
@@ -128,6 +130,23 @@ void CloudSaves(benchmark::State& state) {
     latencies.push_back(took);
   }
   Report(state, latencies, "saves_per_s");
+}
+
+// The radio's first track (425 KB) fetched over and over from the /media/ route on keep-alive
+// connections, as players opening the menu would: requests and megabytes a second, p50 and p99.
+void MediaTrack(benchmark::State& state) {
+  auto client = Connect();
+  std::vector<double> latencies;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    auto answer = client->Get("/media/music/CityDrive.mp3");
+    if (!answer || answer->status != 200) return state.SkipWithError("the track was not served");
+    latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    bytes += answer->body.size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  Report(state, latencies, "tracks_per_s");
 }
 
 // 1,000 players, each on a connection of its own, all saving at the same moment; 10 such rounds.
@@ -267,6 +286,7 @@ void AttackerGuessesOnOneName(benchmark::State& state) {
 }
 
 BENCHMARK(CloudSaves)->Threads(8)->UseRealTime()->MinTime(3.0);
+BENCHMARK(MediaTrack)->Threads(8)->UseRealTime()->MinTime(3.0);
 BENCHMARK(ThousandPlayersSavingAtOnce)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SavesBesideSlowClients)
     ->Setup([](const benchmark::State&) { Slow() = std::make_unique<SlowClients>(64); })

@@ -72,7 +72,16 @@ def main():
         h = 3.5 + rng.random() * 2.5
         trunks.box((x, 0.6, z), (0.5, 1.2, 0.5))
         cone(crowns, (x, 1.0, z), 1.4 + rng.random() * 0.8, h, 7)
-    for name, mesh in (("Hills", hills), ("TreeTrunks", trunks), ("TreeCrowns", crowns)):
+    # The maps' hills: an oval ring around their courses, which run up to 240 m north of the
+    # spawn pad, so the ground's edge is never in view.
+    map_rng = random.Random(11)
+    map_hills = Mesh()
+    for i in range(20):
+        a = 2 * math.pi * i / 20 + map_rng.random() * 0.2
+        r = 1.0 + map_rng.random() * 0.15
+        centre = (200 * r * math.cos(a), 100 + 270 * r * math.sin(a))
+        hill(map_hills, centre, 55 + map_rng.random() * 30, 18 + map_rng.random() * 20, map_rng)
+    for name, mesh in (("Hills", hills), ("TreeTrunks", trunks), ("TreeCrowns", crowns), ("MapHills", map_hills)):
         path = os.path.join(OUT, f"{name}.obj")
         mesh.write(path)
         print(f"{path}: {len(mesh.faces)} faces")

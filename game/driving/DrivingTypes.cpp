@@ -18,6 +18,7 @@
 #include "driving/SimpleButton.h"
 #include "driving/SmartAutoDrive.h"
 #include "driving/SteeringWheel.h"
+#include "driving/TouchOnly.h"
 #include "driving/TouchParticleSpawner.h"
 
 namespace redline {
@@ -31,6 +32,7 @@ void RegisterDrivingTypes() {
   r.Add<CameraPositionSwitcher>();
   r.Add<IntroCamera>();
   r.Add<SteeringWheel>();
+  r.Add<TouchOnly>();
   r.Add<SimpleButton>();
   r.Add<TouchParticleSpawner>();
   r.Add<PlaySoundAtHitPoint>();

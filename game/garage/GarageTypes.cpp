@@ -9,12 +9,14 @@
 #include "garage/CoinTriggerreward.h"
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
+#include "garage/GaragePaintUI.h"
 #include "garage/PaintTrigger.h"
 #include "garage/PaintUI.h"
 #include "garage/MoneyTrigger.h"
 #include "garage/PlayerData.h"
 #include "garage/QuestData.h"
 #include "garage/RankDisplay.h"
+#include "garage/SavedCarPaint.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
 #include "garage/UpgradeUI.h"
 #include "garage/WinRequirementButton.h"
@@ -37,6 +39,8 @@ void RegisterGarageTypes() {
   r.Add<CarPaintManager>();
   r.Add<PaintUI>();
   r.Add<PaintTrigger>();
+  r.Add<GaragePaintUI>();
+  r.Add<SavedCarPaint>();
   r.Add<PlayerData>();
   r.Add<MoneyTrigger>();
   r.Add<UpgradeUI>();

@@ -16,6 +16,8 @@
 #include <sstream>
 
 #include "GameProcess.h"
+#include "WindowProbe.h"
+#include "harness/FileText.h"
 #include "render/Texture.h"
 #include "render/gl/GlError.h"
 #include "render/gl/SdlWindow.h"
@@ -37,12 +39,7 @@ const char* const kThroughTheTerms =
     "click AgreeButton\n"
     "wait scene MainMenu\n";
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadFile;
 
 std::string After(const std::string& line, const std::string& marker) {
   const auto at = line.find(marker);
@@ -126,20 +123,13 @@ std::vector<MenuButton> ButtonsOfTheMenu() {
   return buttons;
 }
 
-class WindowedGame : public testing::Test {
+class WindowedGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The probe's GL drivers stay loaded, so the leak checker can still name what they keep.
-    std::string why;
-    if (!SdlWindow::HoldVideoUntilExit(why)) GTEST_SKIP() << "no video here: " << why;
-    try {
-      SdlWindow probe(WindowOptions{"probe", 16, 16, false, true, false});
-    } catch (const GlError& e) {
-      GTEST_SKIP() << "no OpenGL 3.3 core context here: " << e.what();
-    }
+    if (const std::string why = WhyNoWindow(); !why.empty()) GTEST_SKIP() << why;
     dir = std::filesystem::temp_directory_path() /
           ("redline-window-" + std::to_string(::getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
@@ -493,6 +483,33 @@ TEST_F(WindowedGame, TheWaitingPanelHoldsItsTextOverTheModeButtonsAndItsCancelLe
       << text.y1;
   EXPECT_GT(shot.Count({cancel.x0 + 4, cancel.y0 + 4, cancel.x1 - 4, cancel.y1 - 4}, [](Rgb c) { return c.Dark(); }), 150)
       << "CANCEL on its button";
+}
+
+// The radio as a player meets it: its first track comes from the game's own services, decodes
+// and plays through the sound output, and the picture it downloaded fills its box, sunset and all.
+TEST_F(WindowedGame, TheRadioPlaysTheFirstTrackFromTheGamesServicesUnderItsDownloadedPicture) {
+  auto game = Start(Script("radio", "wait scene MainMenu\n"
+                                    "wait text " + std::string(kInLobby) + "\n"
+                                    "click RadioButton\n"
+                                    "wait text City Drive\n"
+                                    "wait text Pause\n"
+                                    "wait seconds 1\n"
+                                    "locate Banner\n"
+                                    "shot " + (dir / "radio.png").string() + "\n"
+                                    "click RadioPlayPause\n"
+                                    "wait text Play\n"
+                                    "quit\n"),
+                    1);
+  ASSERT_TRUE(Finishes(*game));
+  EXPECT_EQ(game->Output().find("Error loading audio"), std::string::npos) << game->Output();
+  const auto where = Elements(game->Output());
+  ASSERT_TRUE(where.count("Banner")) << game->Output();
+  const Box& banner = where.at("Banner");
+  const Frame shot(dir / "radio.png");
+  const int area = (banner.x1 - banner.x0) * (banner.y1 - banner.y0);
+  // The picture's sun and sky are warm where the panel behind it is a dark blue-grey.
+  const auto warm = [](Rgb c) { return c.r > 0.6f && c.r > c.b + 0.2f; };
+  EXPECT_GT(shot.Count(banner, warm), area / 5) << "the downloaded picture is drawn in its box";
 }
 
 TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) {

@@ -10,6 +10,7 @@
 #include "garage/CarManager.h"
 #include "harness/NetHarness.h"
 #include "harness/RegisterAll.h"
+#include "harness/ShippedMedia.h"
 #include "net/views/NetTypes.h"
 #include "online/services/FakePlayerServices.h"
 
@@ -36,6 +37,7 @@ struct E2eWorld : ::testing::Test {
   Device& Player(const std::string& name, const std::string& car) {
     Device& d = net.AddDevice(name);
     FakePlayerServices::Install(d);
+    ShippedMedia::Serve(d);  // the menu's radio and picture
     d.Preferences().SetString("UnlockedCars", "Sedan|Coupe|Roadster");
     d.Preferences().SetString("SelectedCar", car);
     d.Preferences().SetInt("IsFirstTime", 1);

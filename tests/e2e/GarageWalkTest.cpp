@@ -9,10 +9,13 @@
 
 #include "E2eWorld.h"
 #include "ads/AdToolkit.h"
+#include "garage/CarPaintStore.h"
+#include "garage/CarPreviewSpawner.h"
 #include "garage/CarShopUI.h"
 #include "multiplayer/CarSpawner.h"
 #include "net/views/NetworkSystem.h"
 #include "net/views/NetworkView.h"
+#include "render/MeshRenderer.h"
 #include "services/AdSettings.h"
 #include "services/SceneTransitionAdManager.h"
 #include "ui/Button.h"
@@ -49,18 +52,43 @@ struct GarageWalk : E2eWorld {
     return Harness::FindObject(d, object)->GetComponent<Label>()->Text();
   }
   static CarShopUI* Shop(Device& d) { return Harness::Find<CarShopUI>(d); }
+  static SceneObject* OwnCar(Device& d) {
+    CarSpawner* spawner = Harness::Find<CarSpawner>(d);
+    return spawner ? spawner->SpawnedCar() : nullptr;
+  }
+  // The copy on d of a car that another device owns.
+  static SceneObject* CopyOn(Device& d, SceneObject& car) {
+    NetworkView* view = NetworkSystem::Of(d).FindView(car.GetComponent<NetworkView>()->ViewId());
+    return view ? &view->Object() : nullptr;
+  }
+  // Both players start the menu; a goes into the garage, b stays.
+  void OpenTheGarageWhileTheOtherWaits(Device& a, Device& b) {
+    AtReferenceSize(b);
+    for (Device* d : {&a, &b}) net.Devices().LoadScene(*d, "MainMenu");
+    ASSERT_TRUE(net.RunUntil([&] { return On(a, [] { return CarManager::Instance()->IsReady(); }); }, 100));
+    Click(a, "GarageButton");
+    ASSERT_EQ(Scene(a), "Garage");
+    ASSERT_TRUE(net.RunUntil([&] { return Shop(a) && Shop(a)->IsSetup(); }, 100));
+  }
+  // Both players, in the menu, pick the battle; the master's countdown takes them to the arena,
+  // where each sees the other's car.
+  void EnterTheBattle(Device& a, Device& b) {
+    for (Device* d : {&a, &b}) {
+      ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(*d).Client().State() == ClientState::InLobby; }, 300))
+          << d->Name();
+      Click(*d, "BattleButton");
+      ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(*d).Client().InRoom(); }, 100)) << d->Name();
+    }
+    ASSERT_TRUE(net.RunUntil([&] { return Scene(a) == "Arena" && Scene(b) == "Arena"; }, 600));
+    ASSERT_TRUE(net.RunUntil([&] { return OwnCar(a) && OwnCar(b); }, 100));
+    ASSERT_TRUE(net.RunUntil([&] { return CopyOn(b, *OwnCar(a)) && CopyOn(a, *OwnCar(b)); }, 100));
+  }
 };
 
 TEST_F(GarageWalk, BuyALockedCarInTheGarageAndDriveItInTheNextBattle) {
   Device& a = Starter("a");
   Device& b = Player("b", "Coupe");
-  AtReferenceSize(b);
-  for (Device* d : {&a, &b}) net.Devices().LoadScene(*d, "MainMenu");
-  ASSERT_TRUE(net.RunUntil([&] { return On(a, [] { return CarManager::Instance()->IsReady(); }); }, 100));
-
-  Click(a, "GarageButton");
-  ASSERT_EQ(Scene(a), "Garage");
-  ASSERT_TRUE(net.RunUntil([&] { return Shop(a) && Shop(a)->IsSetup(); }, 100));
+  ASSERT_NO_FATAL_FAILURE(OpenTheGarageWhileTheOtherWaits(a, b));
   EXPECT_EQ(Text(a, "CarName"), "Sedan");
   EXPECT_EQ(Text(a, "Coins"), "Coins: 2000");
 
@@ -92,29 +120,44 @@ TEST_F(GarageWalk, BuyALockedCarInTheGarageAndDriveItInTheNextBattle) {
   EXPECT_EQ(AdToolkit::Of(a).CountRequests(AdToolkit::Request::Kind::Initialize), 1);
 
   // Both players pick the battle; the master's countdown takes them to the arena.
-  for (Device* d : {&a, &b}) {
-    ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(*d).Client().State() == ClientState::InLobby; }, 300))
-        << d->Name();
-    Click(*d, "BattleButton");
-    ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(*d).Client().InRoom(); }, 100)) << d->Name();
-  }
-  ASSERT_TRUE(net.RunUntil([&] { return Scene(a) == "Arena" && Scene(b) == "Arena"; }, 600));
-  const auto ownCar = [](Device& d) {
-    CarSpawner* spawner = Harness::Find<CarSpawner>(d);
-    return spawner ? spawner->SpawnedCar() : nullptr;
-  };
-  ASSERT_TRUE(net.RunUntil([&] { return ownCar(a) && ownCar(b); }, 100));
-  // Each player's own car, and its copy on the other's device.
-  const auto copyOn = [](Device& d, SceneObject& car) {
-    NetworkView* view = NetworkSystem::Of(d).FindView(car.GetComponent<NetworkView>()->ViewId());
-    return view ? view->Object().Name() : std::string("none");
-  };
-  ASSERT_TRUE(net.RunUntil([&] { return copyOn(b, *ownCar(a)) != "none" && copyOn(a, *ownCar(b)) != "none"; }, 100));
+  ASSERT_NO_FATAL_FAILURE(EnterTheBattle(a, b));
   for (const auto& [own, other, car] : {std::tuple{&a, &b, "RoadsterCar"}, {&b, &a, "CoupeCar"}}) {
-    EXPECT_EQ(ownCar(*own)->Name().rfind(car, 0), 0u) << ownCar(*own)->Name();
-    EXPECT_EQ(copyOn(*other, *ownCar(*own)).rfind(car, 0), 0u) << copyOn(*other, *ownCar(*own));
+    EXPECT_EQ(OwnCar(*own)->Name().rfind(car, 0), 0u) << OwnCar(*own)->Name();
+    EXPECT_EQ(CopyOn(*other, *OwnCar(*own))->Name().rfind(car, 0), 0u) << CopyOn(*other, *OwnCar(*own))->Name();
   }
   EXPECT_EQ(a.Logs().Count(LogLevel::Error), 0);
+}
+
+// Paint travels as the match's paint does: the owner's car sends it to every copy when it is
+// spawned, so the other player sees it on the copy; the choice is kept for the next launch.
+TEST_F(GarageWalk, PaintTheSelectedCarInTheGarageAndSeeItOnItsCopyInTheNextBattle) {
+  Device& a = Starter("a");
+  Device& b = Player("b", "Coupe");
+  ASSERT_NO_FATAL_FAILURE(OpenTheGarageWhileTheOtherWaits(a, b));
+
+  const auto preview = [&](Device& d) {
+    return On(d, [&] { return Harness::Find<CarPreviewSpawner>(d)->PreviewInstance(); });
+  };
+  const auto previewBody = [&](Device& d) { return preview(d)->FindChild("Body")->GetComponent<MeshRenderer>()->GetColor(); };
+  ASSERT_TRUE(net.RunUntil([&] { return preview(a) != nullptr; }, 100));
+  // The swatch's own colour, as the preferences keep it (8 bits a channel).
+  const Color red = *CarPaintStore::Parse("#D91A1A");
+  EXPECT_NE(previewBody(a), red);
+  Click(a, "PaintRed");
+  EXPECT_EQ(previewBody(a), red);
+  EXPECT_EQ(a.Preferences().GetString("CarPaint_Sedan"), "#D91A1A");
+  Click(a, "Back");
+  ASSERT_EQ(Scene(a), "MainMenu");
+
+  ASSERT_NO_FATAL_FAILURE(EnterTheBattle(a, b));
+  const auto bodyOf = [](SceneObject& car) { return car.FindChild("Body")->GetComponent<MeshRenderer>()->GetColor(); };
+  ASSERT_TRUE(net.RunUntil([&] { return bodyOf(*CopyOn(b, *OwnCar(a))) == red; }, 200))
+      << "the copy stayed " << bodyOf(*CopyOn(b, *OwnCar(a))).r;
+  EXPECT_EQ(bodyOf(*OwnCar(a)), red);
+  // The unpainted player's car keeps the colour that tells it apart, on both devices.
+  EXPECT_EQ(bodyOf(*CopyOn(a, *OwnCar(b))), bodyOf(*OwnCar(b)));
+  EXPECT_NE(bodyOf(*OwnCar(b)), red);
+  EXPECT_EQ(a.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(a);
 }
 
 using Box = std::array<float, 4>;  // left, bottom, right, top

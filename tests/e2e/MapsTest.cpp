@@ -4,11 +4,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "E2eWorld.h"
 #include "MatchWorld.h"
 #include "Pilot.h"
 #include "garage/CarManager.h"
+#include "driving/SmartAutoDrive.h"
 #include "input/InputSystem.h"
 #include "multiplayer/CarSpawner.h"
 #include "render/Camera.h"
@@ -18,19 +20,9 @@
 namespace redline::testing {
 namespace {
 
-// A map scene as the rooms' scenes are made: a camera, a spawn point on the pad and the spawner,
-// and the world as one instance.
-std::string MapScene(const std::string& world) {
-  return R"({"objects": [
-    {"id": "cam", "name": "Camera", "tag": "MainCamera", "position": [0, 25, -35], "rotation": [35, 0, 0],
-     "components": [{"id": "camera", "type": "Camera"}]},
-    {"template": ")" + world + R"(", "name": "World"},
-    {"id": "start", "name": "Start", "position": [0, 1, 0]},
-    {"name": "Spawner", "components": [{"type": "CarSpawner", "fields": {"spawnPoints": [{"object": "start"}],
-      "randomSpawn": false, "playerCamera": {"component": "camera"}}}]}]})";
-}
-
-const char* const kWorlds[] = {"Map1World", "GameMap_Mode1World", "GameMap_Mode2World", "GameSceneWorld"};
+// The map scenes and the world each includes.
+const std::pair<const char*, const char*> kMaps[] = {
+    {"Map1", "Map1World"}, {"GameMap_Mode1", "GameMap_Mode1World"}, {"GameMap_Mode2", "GameMap_Mode2World"}, {"GameScene", "GameSceneWorld"}};
 
 struct Worlds : E2eWorld {
   std::set<std::string> TypesIn(Device& d) {
@@ -41,17 +33,20 @@ struct Worlds : E2eWorld {
   }
 };
 
-TEST_F(Worlds, EachLoadsInAMapSceneWithoutAnErrorAndTogetherTheyCarryEveryMapComponent) {
+TEST_F(Worlds, EachMapSceneLoadsItsWorldWithoutAWarningAndTogetherTheyCarryEveryMapComponent) {
   std::set<std::string> seen;
-  for (const char* world : kWorlds) {
-    net.Devices().AddSceneText(std::string("Check") + world, MapScene(world));
-    Device& d = Player(world, "Sedan");
-    net.Devices().LoadScene(d, std::string("Check") + world);
+  for (const auto& [scene, world] : kMaps) {
+    Device& d = Player(scene, "Sedan");
+    net.Devices().LoadScene(d, scene);
     net.Step(3);
-    EXPECT_EQ(Scene(d), std::string("Check") + world);
+    ASSERT_EQ(Scene(d), scene);
+    EXPECT_NE(Harness::FindObject(d, world), nullptr) << scene << " does not include " << world;
     EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << world << ": " << Harness::ErrorLines(d);
+    // The scene's spawner waits for a room; nothing of the world may warn.
     for (const LogEntry& e : d.Logs().Entries())
-      EXPECT_NE(e.level, LogLevel::Warning) << world << ": " << e.text;
+      if (e.text.find("Spawner]") == std::string::npos) {
+        EXPECT_NE(e.level, LogLevel::Warning) << world << ": " << e.text;
+      }
     const std::set<std::string> types = TypesIn(d);
     seen.insert(types.begin(), types.end());
   }
@@ -67,22 +62,53 @@ TEST_F(Worlds, EachLoadsInAMapSceneWithoutAnErrorAndTogetherTheyCarryEveryMapCom
 }
 
 
-// One player on the first map, from the shipped menu into a room of its own: the fly-in, then up
-// the props course on the car's own buttons past every kind of prop, through the pickups (paid)
-// and checkpoints; then out of the car into the plaza on foot and back, and after a relaunch the
-// walker stands where it was when the game quit.
-struct MapDrive : MatchWorld {
-  MapDrive() { net.Devices().AddSceneText("MapDrive", MapScene("Map1World")); }
+// The computer-driven cars of each map that has them drive their road round and round: each
+// reaches every waypoint of its route in turn, and the lap goes on past the last.
+TEST_F(Worlds, TheComputerDrivenCarsLapTheirRoutes) {
+  for (const char* scene : {"Map1", "GameMap_Mode1", "GameMap_Mode2"}) {
+    SCOPED_TRACE(scene);
+    Device& d = Player(scene, "Sedan");
+    net.Devices().LoadScene(d, scene);
+    net.Step(2);
+    const std::vector<SmartAutoDrive*> cars = d.GetWorld().FindComponents<SmartAutoDrive>();
+    ASSERT_GE(cars.size(), 2u);
+    std::map<SmartAutoDrive*, int> reached, last;
+    for (SmartAutoDrive* car : cars) last[car] = car->CurrentWaypointIndex();
+    const auto lapped = [&](SmartAutoDrive* car) { return reached[car] > static_cast<int>(car->waypoints.size()); };
+    net.RunUntil(
+        [&] {
+          for (SmartAutoDrive* car : cars)
+            if (car->CurrentWaypointIndex() != last[car]) ++reached[car], last[car] = car->CurrentWaypointIndex();
+          return std::all_of(cars.begin(), cars.end(), lapped);
+        },
+        static_cast<int>(120 / net.Devices().FrameTime()));
+    for (SmartAutoDrive* car : cars)
+      EXPECT_TRUE(lapped(car)) << car->Object().Name() << " reached " << reached[car] << " waypoints, stands at "
+                               << car->GetTransform().Position().x << ", " << car->GetTransform().Position().z;
+    EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(d);
+    net.Devices().RemoveDevice(d);
+  }
+}
 
+// One player from the shipped menu through ROOMS and QUICK MATCH into "GameScene", alone in its
+// room: the fly-in, then up the props course on the car's own buttons past every kind of prop,
+// through the pickups (paid) and checkpoints; then out of the car into the plaza on foot and
+// back, and after a relaunch the walker stands where it was when the game quit.
+struct MapDrive : MatchWorld {
+  void Open(Device& d, const char* opener, const std::string& scene) {
+    ClickButton(d, opener);
+    ASSERT_TRUE(RunUntil([&] { return Scene(d) == scene; }, Frames(2))) << d.Name() << " is in " << Scene(d);
+    Step(2);
+  }
   void IntoTheMap(Device& d) {
     StartTheMenu({&d});
     ASSERT_TRUE(RunUntil([&] { return Net(d).Client().State() == ClientState::InLobby; }, Frames(10)));
-    RoomSettings room;
-    room.maxPlayers = 4;
-    On(d, [&] { Net(d).Client().JoinOrCreateRoom("Room_Map1", room); });
-    ASSERT_TRUE(RunUntil([&] { return Net(d).Client().InRoom(); }, Frames(5)));
-    net.Devices().LoadScene(d, "MapDrive");
-    ASSERT_TRUE(RunUntil([&] { return OwnCar(d) != nullptr; }, Frames(5))) << "no car spawned";
+    ASSERT_NO_FATAL_FAILURE(Open(d, "RoomsButton", "Rooms"));
+    ASSERT_NO_FATAL_FAILURE(Open(d, "QuickMatchButton", "QuickMatch"));
+    ASSERT_TRUE(RunUntil([&] { return Net(d).Client().IsConnectedAndReady(); }, Frames(3)));
+    ClickButton(d, "PlayButton");
+    ASSERT_TRUE(RunUntil([&] { return Scene(d) == "GameScene" && OwnCar(d) != nullptr; }, Frames(5)))
+        << "in " << Scene(d) << ", no car";
   }
   static SceneObject* OwnCar(Device& d) {
     CarSpawner* spawner = Harness::Find<CarSpawner>(d);
@@ -131,7 +157,7 @@ TEST_F(MapDrive, UpTheCoursePastEveryPropThenOnFootAndBackWhereItStoodAfterARela
   // The props the road passes, each a kind of its own; the closest the car came to each.
   std::map<std::string, float> closest;
   for (const char* prop : {"HammerWest", "GateEast", "PusherWest", "SpikeEast2", "LiftWest", "ShortcutPad", "PlatformWest",
-                           "BumperEast", "Pool", "ReturnEast", "Finish", "CheckpointMiddle"})
+                           "BumperEast", "Pool", "ReturnEast", "CheckpointMiddle"})
     closest[prop] = 1e9f;
   const Quaternion hammerAtStart = Part(d, "Pivot").GetTransform().LocalRotation();
   const Vector3 deckAtStart = At(d, "Deck");
@@ -139,8 +165,10 @@ TEST_F(MapDrive, UpTheCoursePastEveryPropThenOnFootAndBackWhereItStoodAfterARela
   const bool reached = RunUntil(
       [&] {
         for (auto& [prop, best] : closest) best = std::min(best, pilot.DistanceTo(At(d, prop.c_str())));
-        if (car.GetTransform().Position().z > 192) return true;
-        pilot.Toward({0, 0, 200}, 14.0f);
+        const Vector3 at = car.GetTransform().Position();
+        if (at.z > 192) return true;
+        // Into the middle of the road from the car's place on the pad, then up it.
+        pilot.Toward(at.z < 18 ? Vector3{0, 0, 24} : Vector3{0, 0, 200}, at.z < 18 ? 8.0f : 14.0f);
         return false;
       },
       Frames(40));
@@ -178,6 +206,7 @@ TEST_F(MapDrive, UpTheCoursePastEveryPropThenOnFootAndBackWhereItStoodAfterARela
   Step(2);
   Device& again = net.Relaunch(d, /*quitFirst=*/true);
   FakePlayerServices::Install(again);
+  ShippedMedia::Serve(again);  // the menu's radio and picture
   AdSettings::Install(AdToolkit::Of(again));
   UiEventSystem::Of(again).SetScreenSize({1280, 720});
   players = {&again};

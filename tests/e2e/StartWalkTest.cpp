@@ -35,6 +35,7 @@ struct StartWalk : E2eWorld {
   }
   void Prepare(Device& d) {
     FakePlayerServices::Install(d);
+    ShippedMedia::Serve(d);  // the menu's radio and picture
     AdSettings::Install(AdToolkit::Of(d));
     UiEventSystem::Of(d).SetScreenSize({1280, 720});
     d.Slot<ScreenState>().SetSupportedResolutions({{800, 600, 60}, {1280, 720, 60}, {1920, 1080, 60}});

@@ -51,6 +51,16 @@ std::string PeerAddress(MHD_Connection* connection) {
   return text;
 }
 
+// libmicrohttpd's own unescaping, except that a "%00" becomes a byte no route or file name
+// takes: left as a NUL it would cut the path short, so "/media/a.mp3%00.txt" read as "/media/a.mp3".
+std::size_t Unescape(void*, MHD_Connection*, char* text) {
+  const std::size_t length = MHD_http_unescape(text);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == '\0') text[i] = '\x7f';
+  }
+  return length;
+}
+
 MHD_Result Send(MHD_Connection* connection, const HttpServer::Response& answer) {
   auto* response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
                                                    MHD_RESPMEM_MUST_COPY);
@@ -120,6 +130,7 @@ int HttpServer::Start(const std::string& host, int port) {
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.perAddress,
       MHD_OPTION_CONNECTION_TIMEOUT, limits.idleSeconds,
       MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::OnCompleted, this,
+      MHD_OPTION_UNESCAPE_CALLBACK, &Unescape, nullptr,
       MHD_OPTION_END);
   if (!daemon) {
     ::close(fd);

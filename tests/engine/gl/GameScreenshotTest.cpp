@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness/FileText.h"
 #include "harness/Harness.h"
 #include "render/Camera.h"
 #include "render/Texture.h"
@@ -16,13 +17,6 @@ namespace redline::testing {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Rgb {
   float r, g, b;

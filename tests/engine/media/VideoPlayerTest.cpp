@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/Harness.h"
+#include "media/MediaAddress.h"
 #include "media/MediaTypes.h"
 #include "media/VideoBackend.h"
 #include "media/VideoPlayer.h"
@@ -83,7 +84,8 @@ TEST_F(VideoFixture, WithoutAUsableUrlItWarnsAndStaysStopped) {
   };
   const Case cases[] = {{"", "No video URL is set"},
                         {"file:///tmp/x.mp4", "only http and https"},
-                        {"rtsp://example.test/live", "only http and https"}};
+                        {"rtsp://example.test/live", "only http and https"},
+                        {"media/video/Screen.mp4", "only http and https"}};  // relative, and no base
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     VideoPlayer& v = Make(c.url);
@@ -94,6 +96,16 @@ TEST_F(VideoFixture, WithoutAUsableUrlItWarnsAndStaysStopped) {
     EXPECT_NE(v.Error().find(c.error), std::string::npos) << v.Error();
     EXPECT_TRUE(d.Logs().Contains(LogLevel::Warning, c.error));
   }
+}
+
+// A map names its clip relative to the game's services, whose address only the run knows.
+TEST_F(VideoFixture, ARelativeAddressOpensAtTheDevicesMediaBase) {
+  MediaAddress::SetBase(d, "http://127.0.0.1:5056");
+  VideoPlayer& v = Make("media/video/Screen.mp4");
+  Do([&] { v.Play(); });
+  h.Step();
+  EXPECT_TRUE(v.IsPlaying()) << v.Error();
+  EXPECT_EQ(v.SourceUrl(), "http://127.0.0.1:5056/media/video/Screen.mp4");
 }
 
 TEST_F(VideoFixture, ABackendDecidesWhenPreparingEndsAndHowLongTheClipIs) {

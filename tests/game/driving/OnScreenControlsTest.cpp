@@ -1,4 +1,5 @@
-// The on-screen steering wheel, the contact burst and sound, and the rotation reset.
+// The on-screen steering wheel, the contact burst and sound, the rotation reset, and the
+// controls that only a touch screen keeps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +13,10 @@
 #include "driving/PlaySoundAtHitPoint.h"
 #include "driving/ResetRotation.h"
 #include "driving/SteeringWheel.h"
+#include "driving/TouchOnly.h"
 #include "driving/TouchParticleSpawner.h"
 #include "harness/Harness.h"
+#include "input/InputSystem.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "ui/PointerEvent.h"
@@ -162,6 +165,17 @@ TEST_F(Controls, TheResetPutsTheTargetBackToItsFirstFrameRotation) {
   On([&] { Harness::Find<ResetRotation>(d)->ResetTargetRotation(); });
   EXPECT_NEAR(target.GetTransform().LocalEulerAngles().y, 30.0f, 1e-3f);
   EXPECT_TRUE(d.Logs().Contains("Rotation reset."));
+}
+
+TEST_F(Controls, TouchOnlyControlsStayOnAPhoneAndHideInADesktopWindow) {
+  const std::string wheel = R"({"name": "Wheel", "components": [{"type": "TouchOnly"}]})";
+  Load(wheel);
+  EXPECT_NE(d.GetWorld().Find("Wheel"), nullptr) << "a phone keeps them";
+  Device& desktop = h.AddDevice("desktop");
+  InputSystem::Of(desktop).SetTouchScreen(false);
+  h.LoadScene(desktop, "Scene");
+  h.Step();
+  EXPECT_EQ(desktop.GetWorld().Find("Wheel"), nullptr) << "a window without touch hides them";
 }
 
 }  // namespace

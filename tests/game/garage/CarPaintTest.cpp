@@ -1,10 +1,13 @@
 // The paint panel and the colour that reaches every copy of a car in the room.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "RoomOfTwo.h"
+#include "core/prefs/MemoryPreferences.h"
 #include "garage/CarPaintManager.h"
+#include "garage/CarPaintStore.h"
 #include "garage/PaintUI.h"
 #include "net/views/NetworkView.h"
 #include "physics/BoxCollider.h"
@@ -80,6 +83,21 @@ TEST_F(Paint, AnotherPlayersCarOpensNothingAndOnlyTheOwnerMayPaintIt) {
   net.Step(3);
   EXPECT_EQ(Car(a, car)->CurrentColor(), Color(1, 1, 1, 1));
   EXPECT_EQ(Car(b, car)->CurrentColor(), Color(1, 1, 1, 1));
+}
+
+// The garage's choice is kept as culture-free text; anything else under the key is no paint.
+TEST(CarPaintStore, KeepsEightBitsAChannelAndReadsNothingElseAsAColour) {
+  EXPECT_EQ(CarPaintStore::Format({0.85f, 0.1f, 0.1f, 0.3f}), "#D91A1A");
+  EXPECT_EQ(CarPaintStore::Format({-1.0f, 2.0f, std::nanf(""), 1.0f}), "#00FF00");
+  EXPECT_EQ(CarPaintStore::Parse("#d91a1a"), (Color{217 / 255.0f, 26 / 255.0f, 26 / 255.0f, 1.0f}));
+  for (const char* bad : {"", "D91A1A", "#D91A1", "#D91A1AF", "#G91A1A", " #D91A1A"})
+    EXPECT_EQ(CarPaintStore::Parse(bad), std::nullopt) << bad;
+  MemoryPreferences prefs;
+  EXPECT_EQ(CarPaintStore::Load(prefs, "Sedan"), std::nullopt);
+  CarPaintStore::Save(prefs, "Sedan", {0, 0, 1, 1});
+  EXPECT_EQ(prefs.GetString("CarPaint_Sedan"), "#0000FF");
+  EXPECT_EQ(CarPaintStore::Load(prefs, "Sedan"), (Color{0, 0, 1, 1}));
+  EXPECT_EQ(CarPaintStore::Load(prefs, "Coupe"), std::nullopt);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(MediaRoute, NoPathLeavesTheFolderOrReachesWhatIsNotMedia) {
            "/media/%2E%2E%2Fsecret.mp3", "/media/..%2fsecret.mp3", "/media//secret.mp3",
            "/media/" + files.Path().string() + "/secret.mp3", "/media/./music/Track.mp3",
            "/media/music//Track.mp3", "/media/link.mp3", "/media/up/secret.mp3", "/media/.hidden.mp3",
-           "/media/notes.txt", "/media/folder.mp3", "/media/pipe.mp3",
+           "/media/notes.txt", "/media/folder.mp3", "/media/pipe.mp3", "/media/music/Track.mp3%00.txt",
            "/media/music\\..\\..\\secret.mp3", "/media/", "/media/Nothing.mp3"};
   for (const std::string& path : escapes) {
     EXPECT_EQ(Status(path), 404) << path;
