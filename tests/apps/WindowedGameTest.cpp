@@ -723,6 +723,10 @@ constexpr PanelRow kPanels[] = {
     {"", "GuideCanvas"},
     {"SettingsButton", "SettingsPanel"},
     {"RadioButton", "RadioPanel"},
+    {"AccountButton", "AccountPanel"},
+    {"LeaderboardButton", "LeaderboardPanel"},
+    {"CoinsButton", "CoinPackPanel"},
+    {"FreeCoinsButton", "FreeCoinsPanel"},
 };
 
 // Inside the screen, apart from each other (an element and what lies within it aside), each
