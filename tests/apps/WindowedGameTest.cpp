@@ -727,6 +727,8 @@ constexpr PanelRow kPanels[] = {
     {"LeaderboardButton", "LeaderboardPanel"},
     {"CoinsButton", "CoinPackPanel"},
     {"FreeCoinsButton", "FreeCoinsPanel"},
+    {"DailyButton", "DailyPanel"},
+    {"QuestsButton", "QuestsPanel"},
 };
 
 // Inside the screen, apart from each other (an element and what lies within it aside), each
