@@ -1,12 +1,12 @@
 // Car football from the shipped main menu with three players: a striker of team B, who is not
 // the master (the master's device simulates the ball and decides the goals), drives its car
-// with its own buttons into the ball from the kick-off until it is in the goal; every device
-// counts the goal. Then every player leaves by the match's way out and a second match starts
-// from the menu afresh. Over the loopback link and over real ENet.
+// with its own buttons into the ball until it is in the goal; every device counts the goal.
+// Every player leaves by the match's way out, and the next match starts from the menu afresh.
 #include <algorithm>
 #include <string>
 
 #include "MatchWorld.h"
+#include "garage/QuestProgress.h"
 #include "Striker.h"
 #include "football/BallNetwork.h"
 #include "football/CarSpawnerfoot.h"
@@ -20,8 +20,8 @@ namespace {
 // Team B attacks the south goal, whose mouth opens toward +z.
 constexpr Striker::Pitch kSouthGoal{21, 31, {0, 0, -28}, 5, {0, 0, 1}};
 
-struct Football : MatchWorld, ::testing::WithParamInterface<NetLink> {
-  Football() : MatchWorld(GetParam()) {}
+struct FootballWorld : MatchWorld {
+  using MatchWorld::MatchWorld;
   static GameManager& Match(Device& d) { return *Harness::Find<GameManager>(d); }
   static SceneObject* OwnCar(Device& d) { return Harness::Find<CarSpawnerfoot>(d)->SpawnedCar(); }
 
@@ -55,6 +55,27 @@ struct Football : MatchWorld, ::testing::WithParamInterface<NetLink> {
   bool EveryDeviceShows(const std::string& a, const std::string& b) {
     return All([&](Device& d) { return Text(d, "TeamAScore") == a && Text(d, "TeamBScore") == b; }, Frames(2));
   }
+  static bool ShowsTheWin(Device& d) {
+    SceneObject* panel = Harness::FindObject(d, "WinPanel");
+    return panel && panel->ActiveInHierarchy();
+  }
+
+  // The master leaves by Escape, the others by the MENU button.
+  void EveryoneLeavesForTheMenu() {
+    InputSystem::Of(*players[0]).PressKey(KeyCode::Escape);
+    Step();
+    InputSystem::Of(*players[0]).ReleaseKey(KeyCode::Escape);
+    for (auto it = players.begin() + 1; it != players.end(); ++it) {
+      Device& d = **it;
+      Button& menu = *Harness::FindObject(d, "ExitButton")->GetComponent<Button>();
+      EXPECT_TRUE(On(d, [&] { return UiDriver(d).Click(menu); })) << "MENU is covered on " << d.Name();
+    }
+    ASSERT_NO_FATAL_FAILURE(BackInTheMenu(players, 5));
+  }
+};
+
+struct Football : FootballWorld, ::testing::WithParamInterface<NetLink> {
+  Football() : FootballWorld(GetParam()) {}
 };
 
 // On the master a non-master's car is a copy placed by pose; it moves the ball only because it
@@ -62,7 +83,6 @@ struct Football : MatchWorld, ::testing::WithParamInterface<NetLink> {
 // match's way out (Escape, or the MENU button), and the next match starts from 0 : 0.
 TEST_P(Football, ANonMastersCarScoresEveryDeviceCountsItAndTheNextMatchFromTheMenuStartsAfresh) {
   AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}, {"c", "Roadster"}});
-  Device& a = *players[0];
   Device& b = *players[1];  // actor 2: team B, attacking the south goal
   StartTheMenu();
   for (int match = 1; match <= 2; ++match) {
@@ -77,22 +97,63 @@ TEST_P(Football, ANonMastersCarScoresEveryDeviceCountsItAndTheNextMatchFromTheMe
     // lagging link); a copy without its owner's velocity pushes it along at under 5 m/s.
     EXPECT_GT(fastestBall, 7.0f);
     ASSERT_TRUE(EveryDeviceShows("0", "1"));
-    for (Device* d : players) EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
-
-    // The master leaves by Escape, the others by the MENU button.
-    InputSystem::Of(a).PressKey(KeyCode::Escape);
-    Step();
-    InputSystem::Of(a).ReleaseKey(KeyCode::Escape);
-    for (Device* d : {players[1], players[2]}) {
-      Button& menu = *Harness::FindObject(*d, "ExitButton")->GetComponent<Button>();
-      EXPECT_TRUE(On(*d, [&] { return UiDriver(*d).Click(menu); })) << "MENU is covered on " << d->Name();
+    for (Device* d : players) {
+      EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
+      // Each goal counts for the quest of team B's player only.
+      EXPECT_EQ(d->Preferences().GetInt(QuestProgress::ProgressKey(QuestProgress::kScoreGoals), 0), d == &b ? match : 0)
+          << d->Name();
     }
-    ASSERT_NO_FATAL_FAILURE(BackInTheMenu(players, 5));
+
+    ASSERT_NO_FATAL_FAILURE(EveryoneLeavesForTheMenu());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, Football, ::testing::Values(NetLink::Loopback, NetLink::Enet),
                          [](const auto& info) { return info.param == NetLink::Enet ? "Enet" : "Loopback"; });
+
+// A whole match over the loopback link: team B's striker, not the master, plays on from each
+// kick-off until five goals, every device counts each and shows team B's win; the next match
+// from the menu starts from 0 : 0 with no win shown.
+struct FootballToFive : FootballWorld {
+  FootballToFive() : FootballWorld(NetLink::Loopback) {}
+};
+
+TEST_F(FootballToFive, ANonMastersCarScoresFiveGoalsEveryDeviceShowsTheWinAndTheNextMatchStartsAfresh) {
+  AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}, {"c", "Roadster"}});
+  Device& b = *players[1];
+  StartTheMenu();
+  ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
+  ASSERT_FALSE(Net(b).Client().IsMaster());
+
+  Striker striker(b, *OwnCar(b), kSouthGoal);
+  int goals = 0;
+  const bool five = RunUntil(
+      [&] {
+        goals = Match(b).TeamBScore();
+        if (goals >= 5) return true;
+        EXPECT_FALSE(ShowsTheWin(b)) << "the win shows at " << goals;
+        if (BallNetwork* ball = Harness::Find<BallNetwork>(b)) striker.Play(ball->GetTransform().Position());
+        return false;
+      },
+      Frames(900));
+  striker.Lift();
+  ASSERT_TRUE(five) << "team B scored " << goals << " in 900 s";
+  ASSERT_TRUE(All([](Device& d) { return ShowsTheWin(d); }, Frames(2)));
+  ASSERT_TRUE(EveryDeviceShows("0", "5"));
+  for (Device* d : players) {
+    EXPECT_EQ(Text(*d, "WinMessage"), "Team B Wins!") << d->Name();
+    EXPECT_EQ(Match(*d).Winner(), 1) << d->Name();
+    EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(EveryoneLeavesForTheMenu());
+  ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
+  ASSERT_TRUE(EveryDeviceShows("0", "0"));
+  for (Device* d : players) {
+    EXPECT_FALSE(ShowsTheWin(*d)) << d->Name();
+    EXPECT_EQ(Match(*d).Winner(), -1) << d->Name();
+  }
+}
 
 }  // namespace
 }  // namespace redline::testing

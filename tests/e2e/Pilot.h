@@ -28,10 +28,10 @@ class Pilot {
   }
   float Speed() const { return car.GetComponent<RigidBody>()->Velocity().Magnitude(); }
 
-  // Once between frames.
-  void Toward(const Vector3& point, float topSpeed) {
+  // Once between frames. The wheels stay straight while the point is within the dead band.
+  void Toward(const Vector3& point, float topSpeed, float deadBand = 5) {
     const float angle = AngleTo(point);
-    thumbs.Hold(Speed() < topSpeed ? Thumbs::Pedal::Race : Thumbs::Pedal::None, SteerFor(angle));
+    thumbs.Hold(Speed() < topSpeed ? Thumbs::Pedal::Race : Thumbs::Pedal::None, SteerFor(angle, deadBand));
   }
   // Backing, the nose turns the other way of the wheels: away from the point.
   void AwayFrom(const Vector3& point) {
@@ -40,11 +40,16 @@ class Pilot {
                                         : toward == Thumbs::Steer::Left ? Thumbs::Steer::Right
                                                                         : Thumbs::Steer::None);
   }
+  // Backing, the wheels turn the tail the way they point: toward the point behind.
+  void BackTo(const Vector3& point) {
+    const float angle = AngleTo(point);
+    thumbs.Hold(Thumbs::Pedal::Reverse, SteerFor(angle > 0 ? 180 - angle : -180 - angle));
+  }
   void Lift() { thumbs.Lift(); }
 
  private:
-  static Thumbs::Steer SteerFor(float angle) {
-    return angle > 5 ? Thumbs::Steer::Right : angle < -5 ? Thumbs::Steer::Left : Thumbs::Steer::None;
+  static Thumbs::Steer SteerFor(float angle, float deadBand = 5) {
+    return angle > deadBand ? Thumbs::Steer::Right : angle < -deadBand ? Thumbs::Steer::Left : Thumbs::Steer::None;
   }
 
   SceneObject& car;

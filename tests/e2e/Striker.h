@@ -41,30 +41,29 @@ class Striker {
     const float along = Vector3::Dot(own - ball, dir);  // < 0: behind the ball
     const float off = Vector3::Dot(own - ball, across);
     if (Unstick()) return;
-    // A shot: the line from the car through the ball runs into the mouth. Then straight at the
-    // ball, whose push sends it on along that line.
-    const Vector3 bearing = (ball - own).Normalized();
-    const float miss = std::acos(std::clamp(Vector3::Dot(bearing, dir), -1.0f, 1.0f)) * MathUtil::Rad2Deg;
-    const float room = std::atan2(pitch.mouthHalfWidth - 1.5f, Vector3::Distance(ball, aim)) * MathUtil::Rad2Deg;
     const float distance = pilot.DistanceTo(ball);
-    shooting = along < -2.0f && distance < 16 && miss < (shooting ? 1.5f : 1.0f) * std::clamp(room, 3.0f, 20.0f);
-    if (shooting) return Steer(ball, std::abs(pilot.AngleTo(ball)) < 8 ? 7.0f : 3.0f);
-    // Otherwise round the ball wide of it when on the goal's side, to well behind it.
+    const float heading = std::abs(pilot.AngleTo(own + dir));  // degrees between the nose and the line
+    // The shot: on the line behind the ball, nose along it. Then on through the ball toward the
+    // mouth, which keeps the nose on the line, as the push sends the ball where the nose points.
+    shooting = along < -2.0f && distance < 18 && std::abs(off) < (shooting ? 1.6f : 1.0f) &&
+               heading < (shooting ? 25.0f : 15.0f);
+    if (shooting) return pilot.Toward(aim, 7, 2);
+    // On the goal's side of the ball: round it wide, to behind it.
     if (!rounding && along > -1.0f) side = off >= 0 ? 1.0f : -1.0f;
-    rounding = rounding ? along > -6.0f : along > -1.0f;
-    if (rounding) return Steer(Inside(ball + across * (5 * side) - dir * 8), 6);
-    // Close behind, facing the ball with no shot: back off with the nose swinging toward the
-    // ball, to where there is room to come onto the line.
-    const float facing = std::abs(pilot.AngleTo(ball));
-    backingOff = backingOff ? along > -10.0f && facing < 100 : along > -5.0f && facing < 60;
-    if (backingOff) return pilot.AwayFrom(ball);
-    // Well behind: onto the line some metres ahead of the car, slowly, until the shot is on; a
-    // point too far round for the car's lock is turned to by backing, the nose swinging round.
-    const Vector3 onLine = Inside(ball + dir * std::min(along + 6.0f, -2.0f));
-    const float turn = std::abs(pilot.AngleTo(onLine));
-    turning = turning ? turn > 25 : turn > 70;
-    if (turning) return pilot.AwayFrom(onLine);
-    Steer(onLine, 4);
+    rounding = rounding ? along > -4.0f : along > -1.0f;
+    if (rounding) return Steer(Inside(ball + across * (5 * side) - dir * 4), 6);
+    // Close behind with no shot: back away from the ball, tail toward a point well behind it,
+    // to where there is room to come onto the line.
+    backingOff = backingOff ? along > -8.5f : along > -5.0f;
+    if (backingOff) return pilot.BackTo(Inside(ball - dir * 9));
+    // Well behind: toward a point on the line that nears the ball as the car does, so the path
+    // bends onto the line; a point too far round for the car's lock, close by, is turned to by
+    // backing, the nose swinging round.
+    const Vector3 target = Inside(ball - dir * std::clamp(0.6f * distance, 3.0f, 12.0f));
+    const float turn = std::abs(pilot.AngleTo(target));
+    turning = turning ? turn > 30 : turn > 65 && pilot.DistanceTo(target) < 7;
+    if (turning) return pilot.AwayFrom(target);
+    Steer(target, distance < 8 ? 4.0f : 6.0f);
   }
   void Lift() { pilot.Lift(); }
 
@@ -104,8 +103,8 @@ class Striker {
   Pilot pilot;
   Pitch pitch;
   bool shooting = false;
-  bool backingOff = false;
   bool turning = false;
+  bool backingOff = false;
   bool rounding = false;
   float side = 1;  // the side of the line the car goes round the ball on
   int slow = 0;
