@@ -723,6 +723,12 @@ constexpr PanelRow kPanels[] = {
     {"", "GuideCanvas"},
     {"SettingsButton", "SettingsPanel"},
     {"RadioButton", "RadioPanel"},
+    {"AccountButton", "AccountPanel"},
+    {"LeaderboardButton", "LeaderboardPanel"},
+    {"CoinsButton", "CoinPackPanel"},
+    {"FreeCoinsButton", "FreeCoinsPanel"},
+    {"DailyButton", "DailyPanel"},
+    {"QuestsButton", "QuestsPanel"},
 };
 
 // Inside the screen, apart from each other (an element and what lies within it aside), each

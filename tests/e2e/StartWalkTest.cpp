@@ -24,6 +24,7 @@
 #include "ui/Slider.h"
 #include "ui/Toggle.h"
 #include "ui/UiEventSystem.h"
+#include "ui/WorldLabel.h"
 #include "ui/testing/UiDriver.h"
 
 namespace redline::testing {
@@ -244,6 +245,21 @@ TEST_F(StartWalk, TheMenuShowsTheConnectionAndHoldsStillWhileTheDeviceIsOffline)
   ASSERT_TRUE(net.RunUntil([&] { return Shown(d, "NoInternetPanel") == nullptr; }, 400));
   EXPECT_EQ(d.Clock().timeScale, 1.0f);
   EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(d);
+}
+
+// The garage marks the selected car: its name tag floats above the preview plinth, turned to
+// the camera.
+TEST_F(StartWalk, TheGarageTagsTheSelectedCarAboveItsPlinth) {
+  Device& d = ReturningPlayer();
+  net.Devices().LoadScene(d, "Garage");
+  net.Step(3);
+  SceneObject* tag = Harness::FindObject(d, "SelectedTag");
+  SceneObject* plinth = Harness::FindObject(d, "PreviewPoint");
+  ASSERT_TRUE(tag && plinth);
+  EXPECT_EQ(tag->GetTransform().Position(), plinth->GetTransform().Position() + Vector3(0, 2.4f, 0));
+  const Vector3 fromCamera = tag->GetTransform().Position() - Harness::FindObject(d, "Camera")->GetTransform().Position();
+  EXPECT_GT(Vector3::Dot(tag->GetTransform().Forward(), fromCamera.Normalized()), 0.99f) << "turned to the camera";
+  EXPECT_EQ(tag->GetComponent<WorldLabel>()->text, "YOUR CAR");
 }
 
 }  // namespace
