@@ -57,4 +57,6 @@ bool GameWindow::KnowsKey(const std::string& name) const { return SdlWindow::Kno
 
 void GameWindow::PushKey(const std::string& name, bool down) { window_->PushKey(name, down); }
 
+Vector2 GameWindow::MeasureText(const Label& label) { return renderer_ ? renderer_->MeasureText(label) : Vector2{}; }
+
 }  // namespace redline

@@ -29,6 +29,7 @@ class GameWindow : public ScriptWindow {
   void PushPointer(float x, float y, bool down) override;
   bool KnowsKey(const std::string& name) const override;
   void PushKey(const std::string& name, bool down) override;
+  Vector2 MeasureText(const Label& label) override;
 
  private:
   explicit GameWindow(std::unique_ptr<SdlWindow> window);

@@ -132,6 +132,9 @@ std::optional<ScriptStep> ParseLine(std::string_view line, std::string& why) {
   } else if (command == "locate") {
     step.kind = ScriptStep::Kind::Locate;
     if (!one(command, "a tag or an object name")) return std::nullopt;
+  } else if (command == "widgets") {
+    step.kind = ScriptStep::Kind::Widgets;
+    if (!one(command, "an element name")) return std::nullopt;
   } else if (command == "quit") {
     step.kind = ScriptStep::Kind::Quit;
     if (!rest.empty()) {

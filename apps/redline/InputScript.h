@@ -28,6 +28,9 @@ struct ScriptStep {
                   // a body, where it is in the world, its heading and speed; for a powers car,
                   // when it last fired a power), and the screen rectangle of each active UI
                   // element named WORD
+    Widgets,      // widgets NAME: log each active control and shown text under the UI element
+                  // called NAME (itself included), with its screen rectangle; for a text also its
+                  // box and the room its text takes there in the window's font, in its own units
     Quit,         // quit: end the run with status 0
   };
   Kind kind = Kind::Quit;

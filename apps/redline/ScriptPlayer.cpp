@@ -1,7 +1,9 @@
 #include "ScriptPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "ScriptWindow.h"
 #include "core/Device.h"
@@ -14,8 +16,12 @@
 #include "physics/RigidBody.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
+#include "ui/Button.h"
+#include "ui/Dropdown.h"
 #include "ui/Label.h"
 #include "ui/ScreenRect.h"
+#include "ui/Slider.h"
+#include "ui/Toggle.h"
 
 namespace redline {
 namespace {
@@ -121,6 +127,42 @@ void ScriptPlayer::Locate(const std::string& tag) {
   }
 }
 
+// "[Script] Widget PATH button at screen X0 Y0 to X1 Y1" for each control, and
+// "[Script] Text PATH at screen ... box W H needs W H colour R G B: TEXT" for each text, the path
+// from the named element down by object names.
+void ScriptPlayer::ListWidgets(const std::string& name) {
+  const auto rectangle = [](const ScreenRect& r) {
+    const auto c = r.ScreenCorners();
+    char where[96];
+    std::snprintf(where, sizeof where, " at screen %.0f %.0f to %.0f %.0f", c[0].x, c[0].y, c[2].x, c[2].y);
+    return std::string(where);
+  };
+  const std::function<void(SceneObject&, const std::string&)> visit = [&](SceneObject& o, const std::string& path) {
+    if (!o.ActiveInHierarchy()) return;
+    if (const ScreenRect* r = o.GetComponent<ScreenRect>()) {
+      const char* kind = o.GetComponent<Button>()     ? "button"
+                         : o.GetComponent<Toggle>()   ? "toggle"
+                         : o.GetComponent<Slider>()   ? "slider"
+                         : o.GetComponent<Dropdown>() ? "dropdown"
+                                                      : nullptr;
+      if (kind) device_.Logs().Info("[Script] Widget " + path + " " + kind + rectangle(*r));
+      const Label* label = o.GetComponent<Label>();
+      if (label && label->Enabled() && label->IsShown() && !label->Text().empty()) {
+        const Vector2 box = r->Size(), needs = window_.MeasureText(*label);
+        const Color c = label->ShownColor();
+        char sizes[160];
+        std::snprintf(sizes, sizeof sizes, " box %.1f %.1f needs %.1f %.1f colour %.2f %.2f %.2f: ", box.x, box.y,
+                      needs.x, needs.y, c.r, c.g, c.b);
+        std::string text = label->Text();
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        device_.Logs().Info("[Script] Text " + path + rectangle(*r) + sizes + text);
+      }
+    }
+    for (SceneObject* child : o.Children()) visit(*child, path + "/" + child->Name());
+  };
+  for (ScreenRect* r : ElementsNamed(name)) visit(r->Object(), name);
+}
+
 bool ScriptPlayer::Aim(const ScriptStep& step) {
   if (step.argument.empty()) {
     aim_ = {step.x, step.y};
@@ -188,6 +230,10 @@ ScriptPlayer::State ScriptPlayer::BeforeFrame() {
         return state_;
       case ScriptStep::Kind::Locate:
         Locate(step.argument);
+        Next();
+        break;
+      case ScriptStep::Kind::Widgets:
+        ListWidgets(step.argument);
         Next();
         break;
       case ScriptStep::Kind::Quit:

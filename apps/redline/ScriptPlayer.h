@@ -35,6 +35,7 @@ class ScriptPlayer {
  private:
   bool Holds(const ScriptStep& step);
   void Locate(const std::string& tag);
+  void ListWidgets(const std::string& name);
   // Where the click of step goes; false (and failed) when its element is not there.
   bool Aim(const ScriptStep& step);
   void Next();

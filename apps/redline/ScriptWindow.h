@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/math/Vector2.h"
+
 namespace redline {
+
+class Label;
 
 // What an input script needs of the window: events pushed into its event queue, so they reach
 // the game by the same path as a player's, and the drawn frame.
@@ -18,6 +22,8 @@ class ScriptWindow {
   virtual void CaptureNextFrame() = 0;
   // Throws PlatformError when no frame was captured or the file cannot be written.
   virtual void SaveCapture(const std::filesystem::path& file) const = 0;
+  // The room a label's text takes in the label's own units, in the font the window draws with.
+  virtual Vector2 MeasureText(const Label& label) = 0;
 };
 
 }  // namespace redline

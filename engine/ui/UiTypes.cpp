@@ -13,6 +13,7 @@
 #include "ui/ScreenRect.h"
 #include "ui/Slider.h"
 #include "ui/Toggle.h"
+#include "ui/VerticalStack.h"
 #include "ui/WorldLabel.h"
 
 namespace redline {
@@ -32,6 +33,7 @@ void RegisterUiTypes() {
   r.Add<DropdownItem>();
   r.Add<InputField>();
   r.Add<EventTrigger>();
+  r.Add<VerticalStack>();
 }
 
 }  // namespace redline

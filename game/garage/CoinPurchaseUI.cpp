@@ -1,5 +1,7 @@
 #include "garage/CoinPurchaseUI.h"
 
+#include <algorithm>
+
 #include "core/Device.h"
 #include "core/LogSink.h"
 #include "core/Time.h"
@@ -37,6 +39,9 @@ std::string CoinPurchaseUI::GetPriceForCurrentRegion() const {
 }
 
 void CoinPurchaseUI::OpenPanel(std::int32_t coins, float usd, float inr, const std::string& coupon) {
+  // Another pack of the scene on the same key may have bought since creation; a purchase of
+  // this one still waiting for the hub's load counts too.
+  lastPurchaseTime_ = std::max(lastPurchaseTime_, ReadStoredDate(GetDevice().Preferences(), kLastPurchaseKey, GetDevice().CurrentCulture()));
   if (!CanPurchase()) {
     Log::Info("❌ You must wait before purchasing again!");
     return;

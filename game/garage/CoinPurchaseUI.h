@@ -18,8 +18,9 @@ namespace redline {
 // A confirmation panel for a pack of coins: OpenPanel shows the count and a price text in the
 // player's currency (rupees for Hindi, dollars otherwise; display only, nothing is charged),
 // refused until purchaseCooldownHours have passed since the last purchase ("LastCoinPurchase",
-// local time). Buy adds the coins through the hub, stores the time with them and fades the
-// panel out; one purchase per opening. Without a hub nothing is bought or stored.
+// local time, read again at each opening, so packs on one key share the wait). Buy adds the
+// coins through the hub, stores the time with them and fades the panel out; one purchase per
+// opening. Without a hub nothing is bought or stored.
 class CoinPurchaseUI : public Component {
   REDLINE_COMPONENT(CoinPurchaseUI)
  public:
@@ -34,7 +35,8 @@ class CoinPurchaseUI : public Component {
         .Field("priceUSD", &CoinPurchaseUI::priceUSD)
         .Field("priceINR", &CoinPurchaseUI::priceINR)
         .Field("couponCode", &CoinPurchaseUI::couponCode)
-        .Field("purchaseCooldownHours", &CoinPurchaseUI::purchaseCooldownHours);
+        .Field("purchaseCooldownHours", &CoinPurchaseUI::purchaseCooldownHours)
+        .Method("OpenPack", &CoinPurchaseUI::OpenPack);
   }
 
   static constexpr const char* kLastPurchaseKey = "LastCoinPurchase";
@@ -52,6 +54,9 @@ class CoinPurchaseUI : public Component {
   std::int32_t purchaseCooldownHours = 24;
 
   void OpenPanel(std::int32_t coins, float usd, float inr, const std::string& coupon);
+  // OpenPanel with the pack set on this panel: what a menu's opener button binds, so the
+  // wait between purchases holds for every way in.
+  void OpenPack() { OpenPanel(coinsToBuy, priceUSD, priceINR, couponCode); }
   // "₹79" for a Hindi system language, "$0.99" otherwise, in the device culture.
   std::string GetPriceForCurrentRegion() const;
   bool CanPurchase() const;

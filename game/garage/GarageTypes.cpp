@@ -9,12 +9,14 @@
 #include "garage/CoinTriggerreward.h"
 #include "garage/DailyRewardElement.h"
 #include "garage/DefaultDataSelector.h"
+#include "garage/FreeCoinsReward.h"
 #include "garage/GaragePaintUI.h"
 #include "garage/PaintTrigger.h"
 #include "garage/PaintUI.h"
 #include "garage/MoneyTrigger.h"
 #include "garage/PlayerData.h"
 #include "garage/QuestData.h"
+#include "garage/QuestProgressOnStart.h"
 #include "garage/RankDisplay.h"
 #include "garage/SavedCarPaint.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
@@ -36,6 +38,8 @@ void RegisterGarageTypes() {
   r.Add<CoinPurchaseUI>();
   r.Add<QuestData>();
   r.Add<SimpleQuestSystemInspectorUI>();
+  r.Add<QuestProgressOnStart>();
+  r.Add<FreeCoinsReward>();
   r.Add<CarPaintManager>();
   r.Add<PaintUI>();
   r.Add<PaintTrigger>();

@@ -8,11 +8,12 @@
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/CompositeFormat.h"
 #include "garage/CarManager.h"
+#include "garage/QuestProgress.h"
 
 namespace redline {
 namespace {
-std::string ProgressKey(const std::string& name) { return "QuestProgress_" + name; }
-std::string ClaimedKey(const std::string& name) { return "QuestClaimed_" + name; }
+std::string ProgressKey(const std::string& name) { return QuestProgress::ProgressKey(name); }
+std::string ClaimedKey(const std::string& name) { return QuestProgress::ClaimedKey(name); }
 }  // namespace
 
 SimpleQuestSystemInspectorUI* SimpleQuestSystemInspectorUI::Instance() {

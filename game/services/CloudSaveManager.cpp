@@ -19,7 +19,7 @@ std::string CloudSaveManager::GetCloudKey(const std::string& localKey) const {
   return GetDevice().Preferences().GetString(PlayerUsernameKey, "Guest") + "_" + localKey;
 }
 
-Task<void> CloudSaveManager::SaveToCloud(const std::string& localKey) {
+Task<void> CloudSaveManager::SaveToCloud(std::string localKey) {
   PlayerServices& services = PlayerServices::Current();
   if (!services.IsSignedIn()) {
     Log::Error("CloudSave: User not logged in");
@@ -32,7 +32,7 @@ Task<void> CloudSaveManager::SaveToCloud(const std::string& localKey) {
   Log::Info("Cloud Save Success → " + cloudKey);
 }
 
-Task<void> CloudSaveManager::LoadFromCloud(const std::string& localKey) {
+Task<void> CloudSaveManager::LoadFromCloud(std::string localKey) {
   PlayerServices& services = PlayerServices::Current();
   if (!services.IsSignedIn()) {
     Log::Error("CloudSave: User not logged in");

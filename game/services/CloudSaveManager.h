@@ -15,14 +15,22 @@ namespace redline {
 class CloudSaveManager : public Component {
   REDLINE_COMPONENT(CloudSaveManager)
  public:
-  static void Describe(TypeBuilder<CloudSaveManager>&) {}
+  static void Describe(TypeBuilder<CloudSaveManager>& t) {
+    t.Method("Upload", &CloudSaveManager::Upload).Method("Download", &CloudSaveManager::Download);
+  }
 
   static constexpr const char* PlayerUsernameKey = "PlayerUsername_1";
 
-  Task<void> SaveToCloud(const std::string& localKey);
-  Task<void> LoadFromCloud(const std::string& localKey);
+  // The key is held by value: the copy outlives the caller's text while the call is pending.
+  Task<void> SaveToCloud(std::string localKey);
+  Task<void> LoadFromCloud(std::string localKey);
 
   std::string GetCloudKey(const std::string& localKey) const;
+
+  // SaveToCloud and LoadFromCloud started from a button (the local key its constant argument);
+  // a failure ends up in the error log.
+  void Upload(std::string localKey) { RunTask(SaveToCloud(localKey)); }
+  void Download(std::string localKey) { RunTask(LoadFromCloud(localKey)); }
 
   void OnCreated() override;
 

@@ -7,7 +7,9 @@
 #include "core/Objects.h"
 #include "core/SceneObject.h"
 #include "harness/Harness.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ScreenRect.h"
 
@@ -26,6 +28,8 @@ struct RecordingWindow : ScriptWindow {
     if (file == "unwritable.png") throw PlatformError("cannot write unwritable.png");
     saved.push_back(file.string());
   }
+  // As if each character took 10 units on one line 20 tall.
+  Vector2 MeasureText(const Label& label) override { return {10.0f * static_cast<float>(label.Text().size()), 20.0f}; }
   std::vector<std::string> events;
   mutable std::vector<std::string> saved;
 };
@@ -128,6 +132,35 @@ TEST_F(ScriptPlayerTest, AClickByNameGoesToTheMiddleOfTheElementWhereverItIsLaid
   EXPECT_EQ(window.events, (std::vector<std::string>{"down 320 360", "up 320 360"}));
   EXPECT_NE(p.Error().find("line 2 (click Garage): no active UI element is called Garage"), std::string::npos)
       << p.Error();
+}
+
+TEST_F(ScriptPlayerTest, WidgetsListsTheShownControlsAndTextsUnderAnElementWithWhatEachTextNeeds) {
+  h.With(d, [&] {
+    SceneObject& root = Objects::Create("Canvas");
+    root.AddComponent<ScreenRect>();
+    root.AddComponent<Canvas>().FitToScreen({1280, 720});
+    SceneObject& panel = Objects::Create("Panel", &root);
+    panel.AddComponent<ScreenRect>().SetSize({400, 300});
+    SceneObject& ok = Objects::Create("Ok", &panel);
+    ok.AddComponent<ScreenRect>().SetSize({100, 40});
+    ok.AddComponent<Image>();
+    ok.AddComponent<Button>();
+    SceneObject& text = Objects::Create("Text", &ok);
+    text.AddComponent<ScreenRect>().SetSize({100, 40});
+    text.AddComponent<Label>().SetText("OK");
+    SceneObject& hidden = Objects::Create("Hidden", &panel);
+    hidden.AddComponent<ScreenRect>();
+    hidden.AddComponent<Label>().SetText("not shown");
+    hidden.SetActive(false);
+    Objects::Create("Empty", &panel).AddComponent<Label>();
+  });
+  ScriptPlayer p = Make("widgets Panel\nquit");
+  EXPECT_EQ(Run(p, 3), ScriptPlayer::State::Quit);
+  EXPECT_TRUE(d.Logs().Contains("[Script] Widget Panel/Ok button at screen 590 340 to 690 380"));
+  EXPECT_TRUE(d.Logs().Contains("[Script] Text Panel/Ok/Text at screen 590 340 to 690 380 box 100.0 40.0 needs 20.0 20.0 "
+                                "colour 1.00 1.00 1.00: OK"));
+  EXPECT_FALSE(d.Logs().Contains("not shown"));
+  EXPECT_EQ(d.Logs().Count(LogLevel::Info, "[Script] "), 2);
 }
 
 TEST_F(ScriptPlayerTest, AHeldButtonStaysDownWhereItWasPressedUntilItsRelease) {

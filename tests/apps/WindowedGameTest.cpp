@@ -13,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "GameProcess.h"
@@ -92,6 +93,45 @@ std::map<std::string, Box> Elements(const std::string& log) {
   static const std::regex line(R"(\[Script\] Element (\S+) at screen (-?\d+) (-?\d+) to (-?\d+) (-?\d+))");
   for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
     found[(*i)[1]] = {std::stoi((*i)[2]), std::stoi((*i)[3]), std::stoi((*i)[4]), std::stoi((*i)[5])};
+  return found;
+}
+
+// What `widgets NAME` logged: each control and each shown text under the element, by path.
+struct Drawn {
+  std::string path, kind;  // kind: button, toggle, slider, dropdown, or text
+  Box box;
+  float boxW = 0, boxH = 0, needsW = 0, needsH = 0;  // texts: their box and their text, own units
+  Rgb colour;
+  std::string text;
+};
+std::vector<Drawn> WidgetsUnder(const std::string& log, const std::string& root) {
+  std::vector<Drawn> found;
+  static const std::regex widget(R"(\[Script\] Widget (\S+) (\w+) at screen (-?\d+) (-?\d+) to (-?\d+) (-?\d+))");
+  static const std::regex text(
+      R"(\[Script\] Text (\S+) at screen (-?\d+) (-?\d+) to (-?\d+) (-?\d+) box (\S+) (\S+) needs (\S+) (\S+) colour (\S+) (\S+) (\S+): ([^\n]*))");
+  const auto under = [&](const std::string& path) { return path == root || path.rfind(root + "/", 0) == 0; };
+  for (std::sregex_iterator i(log.begin(), log.end(), widget), end; i != end; ++i)
+    if (under((*i)[1])) {
+      Drawn d;
+      d.path = (*i)[1];
+      d.kind = (*i)[2];
+      d.box = {std::stoi((*i)[3]), std::stoi((*i)[4]), std::stoi((*i)[5]), std::stoi((*i)[6])};
+      found.push_back(d);
+    }
+  for (std::sregex_iterator i(log.begin(), log.end(), text), end; i != end; ++i) {
+    if (!under((*i)[1])) continue;
+    Drawn d;
+    d.path = (*i)[1];
+    d.kind = "text";
+    d.box = {std::stoi((*i)[2]), std::stoi((*i)[3]), std::stoi((*i)[4]), std::stoi((*i)[5])};
+    d.boxW = std::stof((*i)[6]);
+    d.boxH = std::stof((*i)[7]);
+    d.needsW = std::stof((*i)[8]);
+    d.needsH = std::stof((*i)[9]);
+    d.colour = {std::stof((*i)[10]), std::stof((*i)[11]), std::stof((*i)[12])};
+    d.text = (*i)[13];
+    found.push_back(d);
+  }
   return found;
 }
 
@@ -669,6 +709,87 @@ TEST_F(WindowedGame, WhenTheHostIsKilledInABattleTheOthersGoBackToTheMenuAndPlay
   const bool earlyHosts = !early->WaitForLine(kTakenOver, std::chrono::seconds(1)).empty();
   const bool lateHosts = !late->WaitForLine(kTakenOver, std::chrono::seconds(1)).empty();
   EXPECT_NE(earlyHosts, lateHosts) << "one new host\n" << early->Output() << late->Output();
+}
+
+// A screen a player reads: reached by tapping its opener (none: the menu itself), then every
+// control and text under its element is checked where the window drew it. The other panels of
+// the menu are one row each.
+struct PanelRow {
+  const char* opener;
+  const char* element;
+};
+constexpr PanelRow kPanels[] = {
+    {"", "Canvas"},
+    {"", "GuideCanvas"},
+    {"SettingsButton", "SettingsPanel"},
+    {"RadioButton", "RadioPanel"},
+    {"AccountButton", "AccountPanel"},
+    {"LeaderboardButton", "LeaderboardPanel"},
+    {"CoinsButton", "CoinPackPanel"},
+    {"FreeCoinsButton", "FreeCoinsPanel"},
+    {"DailyButton", "DailyPanel"},
+    {"QuestsButton", "QuestsPanel"},
+};
+
+// Inside the screen, apart from each other (an element and what lies within it aside), each
+// text within its box in the window's own font, and each to be seen in the frame: a text in
+// its colour, a control standing out from what lies around it.
+void CheckDrawnScreen(const std::string& name, const std::vector<Drawn>& drawn, const Frame& shot) {
+  SCOPED_TRACE(name);
+  ASSERT_FALSE(drawn.empty()) << "nothing drawn under " << name;
+  const auto within = [](const std::string& inner, const std::string& outer) { return inner.rfind(outer + "/", 0) == 0; };
+  for (const Drawn& a : drawn) {
+    EXPECT_TRUE(a.box.x0 >= 0 && a.box.y0 >= 0 && a.box.x1 <= shot.Width() && a.box.y1 <= shot.Height())
+        << a.path << " leaves the screen";
+    if (a.kind == "text") {
+      EXPECT_LE(a.needsW, a.boxW + 0.5f) << a.path << " \"" << a.text << "\" is wider than its box";
+      EXPECT_LE(a.needsH, a.boxH + 0.5f) << a.path << " \"" << a.text << "\" is taller than its box";
+      const auto near = [&](Rgb c) {
+        return std::abs(c.r - a.colour.r) < 0.2f && std::abs(c.g - a.colour.g) < 0.2f && std::abs(c.b - a.colour.b) < 0.2f;
+      };
+      EXPECT_GT(shot.Count(a.box, near), 10) << a.path << " \"" << a.text << "\" is not seen in its colour";
+    } else {
+      const Rgb around = shot.At(a.box.x0 - 3, a.box.Cy());
+      const auto differs = [&](Rgb c) {
+        return std::abs(c.r - around.r) + std::abs(c.g - around.g) + std::abs(c.b - around.b) > 0.15f;
+      };
+      const int area = (a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0);
+      EXPECT_GT(shot.Count(a.box, differs), area / 3) << a.path << " does not stand out where it is drawn";
+    }
+    for (const Drawn& b : drawn) {
+      if (&a >= &b || a.path == b.path || within(a.path, b.path) || within(b.path, a.path)) continue;
+      const int w = std::min(a.box.x1, b.box.x1) - std::max(a.box.x0, b.box.x0);
+      const int h = std::min(a.box.y1, b.box.y1) - std::max(a.box.y0, b.box.y0);
+      EXPECT_FALSE(w > 1 && h > 1) << a.path << " and " << b.path << " overlap";
+    }
+  }
+}
+
+TEST_F(WindowedGame, EachPanelDrawsItsControlsAndTextsOnTheScreenApartAndWithinTheirBoxes) {
+  std::string text = "wait scene MainMenu\nwait text " + std::string(kInLobby) + "\nwait seconds 1\n";
+  for (const PanelRow& row : kPanels) {
+    if (*row.opener) text += "click " + std::string(row.opener) + "\nwait seconds 1\n";
+    text += "widgets " + std::string(row.element) + "\nshot " + (dir / (std::string(row.element) + ".png")).string() + "\n";
+    if (*row.opener) text += "click CloseButton\nwait seconds 1\n";
+  }
+  auto game = Start(Script("panels", text + "quit\n"), 1);
+  ASSERT_TRUE(Finishes(*game));
+  for (const PanelRow& row : kPanels)
+    CheckDrawnScreen(row.element, WidgetsUnder(game->Output(), row.element), Frame(dir / (std::string(row.element) + ".png")));
+}
+
+TEST_F(WindowedGame, TheTermsPanelOfTheFirstSceneDrawsItsControlsAndTextsApartAndWithinTheirBoxes) {
+  const auto file = dir / "terms.script";
+  std::ofstream(file) << "wait scene Start\nwait text I have read the terms\nwidgets TermsPanel\nshot "
+                      << (dir / "terms.png").string() << "\nquit\n";
+  auto game = Start(file, 1);
+  ASSERT_TRUE(Finishes(*game));
+  const auto drawn = WidgetsUnder(game->Output(), "TermsPanel");
+  CheckDrawnScreen("TermsPanel", drawn, Frame(dir / "terms.png"));
+  std::set<std::string> names;
+  for (const Drawn& d : drawn) names.insert(d.path.substr(d.path.rfind('/') + 1));
+  for (const char* control : {"ReadToggle", "AgreeButton", "DisagreeButton", "TermsLink", "TermsText", "TermsTitle"})
+    EXPECT_TRUE(names.count(control)) << control;
 }
 
 TEST_F(WindowedGame, TheGarageShowsEachCarsPictureInTheCarsOwnColour) {

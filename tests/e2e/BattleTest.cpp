@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MatchWorld.h"
+#include "garage/QuestProgress.h"
 #include "Thumbs.h"
 #include "arena/CarHealth.h"
 #include "core/SceneObject.h"
@@ -183,6 +184,8 @@ struct BattleWorld : MatchWorld {
         ++wins[d];
       }
       EXPECT_EQ(d->Preferences().GetInt("Wins", 0), wins[d]) << d->Name();
+      // The menu's quest for a battle won counts the same wins.
+      EXPECT_EQ(d->Preferences().GetInt(QuestProgress::ProgressKey(QuestProgress::kWinBattle), 0), wins[d]) << d->Name();
     }
     EXPECT_GE(losers, 1) << Powers();
     return losers;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MatchWorld.h"
+#include "garage/QuestProgress.h"
 #include "Striker.h"
 #include "football/BallNetwork.h"
 #include "football/CarSpawnerfoot.h"
@@ -96,7 +97,12 @@ TEST_P(Football, ANonMastersCarScoresEveryDeviceCountsItAndTheNextMatchFromTheMe
     // lagging link); a copy without its owner's velocity pushes it along at under 5 m/s.
     EXPECT_GT(fastestBall, 7.0f);
     ASSERT_TRUE(EveryDeviceShows("0", "1"));
-    for (Device* d : players) EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
+    for (Device* d : players) {
+      EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
+      // Each goal counts for the quest of team B's player only.
+      EXPECT_EQ(d->Preferences().GetInt(QuestProgress::ProgressKey(QuestProgress::kScoreGoals), 0), d == &b ? match : 0)
+          << d->Name();
+    }
 
     ASSERT_NO_FATAL_FAILURE(EveryoneLeavesForTheMenu());
   }

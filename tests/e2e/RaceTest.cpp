@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MatchWorld.h"
+#include "garage/QuestProgress.h"
 #include "Pilot.h"
 #include "multiplayer/CarSpawner.h"
 
@@ -40,6 +41,8 @@ struct Race : MatchWorld {
       pilot.Toward(line[next], turning ? 7.0f : 16.0f);
     }
   };
+
+  int finishes = 0;  // races each player has finished
 
   void RaceToTheFinish() {
     ASSERT_NO_FATAL_FAILURE(ClickMode(players, "RaceButton"));
@@ -77,6 +80,10 @@ struct Race : MatchWorld {
     for (Device* d : players) drivers[d]->pilot.Lift();
     ASSERT_TRUE(all) << "not every car finished: " << where << Scenes();
     ASSERT_NO_FATAL_FAILURE(BackInTheMenu(players, 4));
+    // Each finish moved the menu's race quest once.
+    ++finishes;
+    for (Device* d : players)
+      EXPECT_EQ(d->Preferences().GetInt(QuestProgress::ProgressKey(QuestProgress::kFinishRace), 0), finishes) << d->Name();
     for (Device* d : players) EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
   }
 };

@@ -8,6 +8,7 @@
 #include "E2eWorld.h"
 #include "ads/AdToolkit.h"
 #include "audio/AudioMixer.h"
+#include "audio/RecordingAudioBackend.h"
 #include "net/views/NetworkSystem.h"
 #include "render/QualitySettings.h"
 #include "render/ScreenState.h"
@@ -15,11 +16,15 @@
 #include "settings/FPSManager.h"
 #include "ui/Button.h"
 #include "ui/Dropdown.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/PanelGroup.h"
+#include "ui/ScreenRect.h"
+#include "ui/Selectable.h"
 #include "ui/Slider.h"
 #include "ui/Toggle.h"
 #include "ui/UiEventSystem.h"
+#include "ui/WorldLabel.h"
 #include "ui/testing/UiDriver.h"
 
 namespace redline::testing {
@@ -41,6 +46,13 @@ struct StartWalk : E2eWorld {
     d.Slot<ScreenState>().SetSupportedResolutions({{800, 600, 60}, {1280, 720, 60}, {1920, 1080, 60}});
     d.Slot<ScreenState>().SetResolution(1280, 720);
   }
+  // One who agreed to the terms and saw the tutorial on an earlier launch.
+  Device& ReturningPlayer() {
+    Device& d = NewPlayer();
+    d.Preferences().SetInt("AgreedToTerms", 1);
+    d.Preferences().SetInt("TutorialShown", 1);
+    return d;
+  }
   Device& Relaunch(Device& d) {
     Device& again = net.Relaunch(d, true);
     Prepare(again);
@@ -55,6 +67,7 @@ struct StartWalk : E2eWorld {
     if (!o) throw std::runtime_error(std::string(name) + " is not shown");
     return *o->GetComponent<T>();
   }
+  static int Clicks(Device& d) { return AudioMixer::Of(d).Recording()->Count(AudioEvent::Kind::OneShot); }
   static std::string Text(Device& d, const char* name) { return UiDriver::Shown(Widget<Label>(d, name)); }
   // A label under a named element (a button's own text).
   static std::string TextIn(Device& d, const char* name) {
@@ -112,10 +125,12 @@ TEST_F(StartWalk, ANewPlayerAgreesFollowsTheTutorialSetsEverySettingAndFindsThem
   // own actions run under it (the panel opens and closes).
   ASSERT_NE(Shown(d, "TutorialOverlay"), nullptr) << "a new player meets the tutorial";
   EXPECT_EQ(Text(d, "GuideText"), "Welcome! Tap SETTINGS for sound, graphics and region.");
+  const int clicks = Clicks(d);
   Tap(d, "SettingsButton");
   ASSERT_TRUE(PanelOpen(d, "SettingsPanel"));
   EXPECT_EQ(Text(d, "GuideText"), "Now tap CLOSE, then pick a mode to play.");
   Tap(d, "CloseButton");
+  EXPECT_EQ(Clicks(d), clicks + 2) << "the tutorial's steps keep the buttons' click sounds";
   ASSERT_TRUE(PanelClosed(d, "SettingsPanel"));
   EXPECT_EQ(Shown(d, "TutorialOverlay"), nullptr);
   EXPECT_EQ(d.Preferences().GetInt("TutorialShown", 0), 1);
@@ -178,6 +193,73 @@ TEST_F(StartWalk, ANewPlayerAgreesFollowsTheTutorialSetsEverySettingAndFindsThem
   Tap(again, "CloseButton");
   ASSERT_TRUE(PanelClosed(again, "SettingsPanel"));
   EXPECT_EQ(again.Logs().Count(LogLevel::Error), 0);
+}
+
+
+// The menu and its settings panel at every screen size a phone or a window may have: scaled
+// from the 1280 x 720 layout, every control and text stays whole on the screen.
+TEST_F(StartWalk, TheMenuAndItsSettingsStayOnTheScreenAtEverySize) {
+  Device& d = ReturningPlayer();
+  net.Devices().LoadScene(d, "MainMenu");
+  ASSERT_TRUE(InTheMenu(d));
+  Tap(d, "SettingsButton");
+  ASSERT_TRUE(PanelOpen(d, "SettingsPanel"));
+  for (const Vector2 screen : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{640, 360}, Vector2{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + " x " + std::to_string(int(screen.y)));
+    UiEventSystem::Of(d).SetScreenSize(screen);
+    net.Step();
+    int checked = 0;
+    for (ScreenRect* rect : d.GetWorld().FindComponents<ScreenRect>()) {
+      SceneObject& o = rect->Object();
+      const bool read = o.GetComponent<Label>() && !o.GetComponent<Label>()->Text().empty();
+      const bool pressed = o.GetComponent<Selectable>() != nullptr;
+      if (!o.ActiveInHierarchy() || !(read || pressed) || o.Name() == "Dropdown List") continue;
+      const auto c = rect->ScreenCorners();
+      EXPECT_TRUE(c[0].x >= -0.5f && c[0].y >= -0.5f && c[2].x <= screen.x + 0.5f && c[2].y <= screen.y + 0.5f)
+          << o.Name() << " from " << c[0].x << "," << c[0].y << " to " << c[2].x << "," << c[2].y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    // Still the player's to tap where it is drawn.
+    Tap(d, "ShadowsButton");
+  }
+}
+
+
+// The connection widgets of the menu: the light turns green once the menu is in the lobby, and
+// a device that loses its network is held still behind the notice until the network is back.
+TEST_F(StartWalk, TheMenuShowsTheConnectionAndHoldsStillWhileTheDeviceIsOffline) {
+  Device& d = ReturningPlayer();
+  net.Devices().LoadScene(d, "MainMenu");
+  ASSERT_TRUE(InTheMenu(d));
+  ASSERT_TRUE(net.RunUntil([&] { return NetworkSystem::Of(d).Client().State() == ClientState::InLobby; }, 300));
+  net.Step();
+  EXPECT_EQ(Widget<Image>(d, "ConnectionLight").GetColor(), Color(0, 1, 0, 1)) << "green in the lobby";
+  EXPECT_EQ(Shown(d, "NoInternetPanel"), nullptr);
+
+  d.App().SetReachability(NetworkReachability::NotReachable);
+  ASSERT_TRUE(net.RunUntil([&] { return Shown(d, "NoInternetPanel") != nullptr; }, 400)) << "checked every 5 s";
+  EXPECT_EQ(d.Clock().timeScale, 0.0f);
+  EXPECT_EQ(Text(d, "NoInternetText"), "No internet connection.\nThe game goes on when it is back.");
+  d.App().SetReachability(NetworkReachability::ViaLocalArea);
+  ASSERT_TRUE(net.RunUntil([&] { return Shown(d, "NoInternetPanel") == nullptr; }, 400));
+  EXPECT_EQ(d.Clock().timeScale, 1.0f);
+  EXPECT_EQ(d.Logs().Count(LogLevel::Error), 0) << Harness::ErrorLines(d);
+}
+
+// The garage marks the selected car: its name tag floats above the preview plinth, turned to
+// the camera.
+TEST_F(StartWalk, TheGarageTagsTheSelectedCarAboveItsPlinth) {
+  Device& d = ReturningPlayer();
+  net.Devices().LoadScene(d, "Garage");
+  net.Step(3);
+  SceneObject* tag = Harness::FindObject(d, "SelectedTag");
+  SceneObject* plinth = Harness::FindObject(d, "PreviewPoint");
+  ASSERT_TRUE(tag && plinth);
+  EXPECT_EQ(tag->GetTransform().Position(), plinth->GetTransform().Position() + Vector3(0, 2.4f, 0));
+  const Vector3 fromCamera = tag->GetTransform().Position() - Harness::FindObject(d, "Camera")->GetTransform().Position();
+  EXPECT_GT(Vector3::Dot(tag->GetTransform().Forward(), fromCamera.Normalized()), 0.99f) << "turned to the camera";
+  EXPECT_EQ(tag->GetComponent<WorldLabel>()->text, "YOUR CAR");
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ const MeshPainter::Stats& GlRenderer::LastMeshStats() const {
 
 int GlRenderer::LastParticleCount() const { return drewScene_ ? particles_->LastCount() : 0; }
 
+Vector2 GlRenderer::MeasureText(const Label& label) { return ui_->MeasureText(label); }
+
 void GlRenderer::Render(Device& device) {
   const auto start = std::chrono::steady_clock::now();
   Device::Scope scope(device);

@@ -15,6 +15,7 @@ class GlTextureCache;
 class ParticlePainter;
 class SdlWindow;
 class UiBatch;
+class Label;
 class UiPainter;
 
 // Draws one device's frame into its window at frame step 9: the sky colour, the main
@@ -37,6 +38,9 @@ class GlRenderer : public DeviceSystem {
   // The next frame drawn is kept (read back before the swap).
   void CaptureNextFrame() { captureNext_ = true; }
   const Screenshot& Captured() const { return captured_; }
+
+  // The room a label's text takes in its own units, in the font the window draws it with.
+  Vector2 MeasureText(const Label& label);
 
   // Milliseconds the last Render took on this thread, swap included.
   double LastFrameMilliseconds() const { return lastFrameMs_; }

@@ -115,7 +115,9 @@ std::vector<Resolution> SdlWindow::DisplayModes() const {
   const int n = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < n; ++i) {
     SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(display, i, &m) == 0) modes.push_back({m.w, m.h, m.refresh_rate > 0 ? m.refresh_rate : 60});
+    // A driver without a real display (the offscreen one) reports a mode of no size.
+    if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w > 0 && m.h > 0)
+      modes.push_back({m.w, m.h, m.refresh_rate > 0 ? m.refresh_rate : 60});
   }
   return modes;
 }

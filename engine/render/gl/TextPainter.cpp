@@ -83,17 +83,25 @@ std::vector<std::pair<std::size_t, std::size_t>> TextPainter::Lines(const std::v
   return lines;
 }
 
-Vector2 TextPainter::Measure(const std::vector<TextRun>& runs, int pixelSize) {
+Vector2 TextPainter::Measure(const std::vector<TextRun>& runs, int pixelSize) { return Measure(runs, pixelSize, 0.0f); }
+
+Vector2 TextPainter::Measure(const std::vector<TextRun>& runs, int pixelSize, float wrapWidth) {
   const auto items = Items(runs, pixelSize);
   const auto m = font_.LineMetrics(pixelSize);
+  const auto lines = Lines(items, wrapWidth);
   float widest = 0.0f;
-  for (auto [a, b] : Lines(items, 0.0f)) {
+  for (auto [a, b] : lines) {
     float w = 0.0f;
     for (std::size_t i = a; i < b; ++i) w += items[i].advance;
     widest = std::max(widest, w);
   }
-  const auto lineCount = static_cast<float>(Lines(items, 0.0f).size());
-  return {widest, lineCount * (m.ascent + m.descent + m.lineGap) - m.lineGap};
+  // A word the wrap had to cut counts whole.
+  float word = 0.0f;
+  for (const Item& it : items) {
+    word = it.codePoint == ' ' || it.codePoint == '\n' ? 0.0f : word + it.advance;
+    widest = std::max(widest, word);
+  }
+  return {widest, static_cast<float>(lines.size()) * (m.ascent + m.descent + m.lineGap) - m.lineGap};
 }
 
 void TextPainter::Draw(UiBatch& batch, const std::vector<TextRun>& runs, int pixelSize, const Box& box, float alpha) {

@@ -32,6 +32,9 @@ class TextPainter {
   void Draw(UiBatch& batch, const std::vector<TextRun>& runs, int pixelSize, const Box& box, float alpha);
   // The width and height the text takes unwrapped (one line per '\n').
   Vector2 Measure(const std::vector<TextRun>& runs, int pixelSize);
+  // The same, wrapped as Draw wraps it to a box this wide; a word wider than the box counts at
+  // its own width, so a text fits its box exactly when both results are within the box's size.
+  Vector2 Measure(const std::vector<TextRun>& runs, int pixelSize, float wrapWidth);
 
   // UTF-8 to code points; a malformed sequence gives U+FFFD and resynchronises.
   static std::vector<std::uint32_t> DecodeUtf8(std::string_view utf8);

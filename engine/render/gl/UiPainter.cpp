@@ -190,6 +190,11 @@ void UiPainter::PaintElement(Device& device, SceneObject& object) {
   }
 }
 
+Vector2 UiPainter::MeasureText(const Label& label) {
+  const auto* rect = label.Object().GetComponent<ScreenRect>();
+  return text_.Measure(label.Runs(), label.fontSize, rect ? rect->Size().x : 0.0f);
+}
+
 void UiPainter::PaintWorldLabels(Device& device, const Camera* camera, Vector2 screenSize) {
   if (!camera) return;
   const float halfHeight = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);

@@ -22,6 +22,8 @@ class Camera;
 // pressed and disabled, the slider's fill and handle, a toggle's box, a dropdown's arrow and
 // the focused field's caret. World labels are drawn facing the screen at their object, at
 // its depth (flush them depth-tested).
+class Label;
+
 class UiPainter {
  public:
   UiPainter(UiBatch& batch, FontAtlas& font, GlTextureCache& textures)
@@ -29,6 +31,9 @@ class UiPainter {
 
   void Paint(Device& device, Vector2 screenSize);
   void PaintWorldLabels(Device& device, const Camera* camera, Vector2 screenSize);
+  // The room the label's text takes in its own units, set in the window's font and wrapped to
+  // its box as drawn (see TextPainter::Measure).
+  Vector2 MeasureText(const Label& label);
 
  private:
   void PaintCanvas(Device& device, Canvas& canvas);

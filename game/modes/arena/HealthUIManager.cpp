@@ -8,6 +8,7 @@
 #include "core/math/SaturatingArithmetic.h"
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/CompositeFormat.h"
+#include "garage/QuestProgress.h"
 #include "net/views/NetworkSystem.h"
 
 namespace redline {
@@ -45,6 +46,7 @@ void HealthUIManager::ShowResult(bool isWinner) {
   if (isWinner) {
     LocalPreferences& prefs = GetDevice().Preferences();
     prefs.SetInt("Wins", MathUtil::SaturatingAdd(prefs.GetInt("Wins", 0), 1));
+    QuestProgress::Record(GetDevice(), QuestProgress::kWinBattle, 1);
     prefs.Save();
   }
   resultTime_ = Time::SinceStart();

@@ -5,7 +5,9 @@
 #include "core/Objects.h"
 #include "core/Transform.h"
 #include "core/math/SaturatingArithmetic.h"
+#include "football/CarSpawnerfoot.h"
 #include "football/UIManager.h"
+#include "garage/QuestProgress.h"
 #include "net/views/NetworkSystem.h"
 #include "net/views/NetworkView.h"
 #include "physics/RigidBody.h"
@@ -64,6 +66,9 @@ void GameManager::RPC_GoalScored(int32_t scoringTeam, const NetworkMessageInfo& 
   int& score = scoringTeam == 0 ? teamAScore_ : teamBScore_;
   score = MathUtil::SaturatingAdd(score, 1);
   UpdateScoreUI();
+  // Each device counts the goals of its own player's team.
+  if (scoringTeam == CarSpawnerfoot::TeamOf(NetworkSystem::Of(GetDevice()).Client().LocalPlayer().actor))
+    QuestProgress::Add(GetDevice(), QuestProgress::kScoreGoals, 1);
   if (teamAScore_ >= maxScore || teamBScore_ >= maxScore) {
     ShowWinner(teamAScore_ < maxScore ? 1 : 0);
     return;

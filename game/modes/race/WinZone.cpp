@@ -4,6 +4,7 @@
 
 #include "core/Device.h"
 #include "core/SceneManager.h"
+#include "garage/QuestProgress.h"
 #include "menus/ReturnToMenu.h"
 #include "net/views/NetworkSystem.h"
 #include "physics/Collider.h"
@@ -68,6 +69,7 @@ void WinZone::OnTriggerEnter(Collider& other) {
   if (!view || !view->IsMine() || !allowed_.Allows(car.Name())) return;
 
   RoomClient& client = NetworkSystem::Of(GetDevice()).Client();
+  if (!LocalPlayerFinished()) QuestProgress::Add(GetDevice(), QuestProgress::kFinishRace, 1);
   client.SetPlayerProperties({{std::string(FinishedProperty), Value(true)}});
   if (SceneObject* panel = winUIPanel.Get()) panel->SetActive(true);
   if (Label* label = winText.Get()) label->SetText("You Won!");

@@ -8,6 +8,7 @@
 #include "core/prefs/LocalPreferences.h"
 #include "core/text/Culture.h"
 #include "garage/CoinPurchaseUI.h"
+#include "garage/QuestProgress.h"
 #include "garage/SimpleQuestSystemInspectorUI.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -263,6 +264,24 @@ TEST_F(Quests, ProgressSaturatesAtTheInt32Edges) {
     h.With(*d, [&] { Panel().AddProgress("Crashes", c.added); });
     EXPECT_EQ(d->Preferences().GetInt("QuestProgress_Crashes"), c.expected) << c.stored << " + " << c.added;
   }
+}
+
+// What play earns away from the menu (a match, a visit) waits in the stored count, where the
+// panel finds it; while a panel is live it takes the progress itself, capped at the target.
+TEST_F(Quests, ProgressEarnedAwayFromThePanelIsStoredUntilClaimedAndALivePanelTakesItCapped) {
+  Load(R"({"name": "Garage", "components": [{"type": "QuestProgressOnStart", "fields": {"questName": "Laps", "amount": 2}}]})");
+  h.Step();
+  h.With(*d, [&] { QuestProgress::Add(*d, "Laps", 2); QuestProgress::Add(*d, "Laps", 0); });
+  EXPECT_EQ(d->Preferences().GetInt("QuestProgress_Laps"), 4) << "not capped: no panel knows the target";
+  d->Preferences().SetInt("QuestClaimed_Crashes", 1);
+  h.With(*d, [&] { QuestProgress::Add(*d, "Crashes", 1); });
+  EXPECT_FALSE(d->Preferences().HasKey("QuestProgress_Crashes")) << "a claimed quest takes no more";
+
+  d->Preferences().DeleteKey("QuestProgress_Laps");
+  ShowPanel();
+  h.With(*d, [&] { QuestProgress::Add(*d, "Laps", 5); });
+  EXPECT_EQ(Text("a"), "Laps\nDrive on\nProgress: 3/3");
+  EXPECT_EQ(d->Preferences().GetInt("QuestProgress_Laps"), 3);
 }
 
 TEST_F(Quests, ASecondPanelInTheSceneRemovesItself) {
