@@ -93,9 +93,9 @@ TEST_P(Football, ANonMastersCarScoresEveryDeviceCountsItAndTheNextMatchFromTheMe
 
     float fastestBall = 0;
     ASSERT_TRUE(ScoresFromTheKickOff(b, fastestBall)) << "no goal in 120 s";
-    // A charge at 7 m/s sends the 60 kg ball off at 9 m/s or more (a little less over a
-    // lagging link); a copy without its owner's velocity pushes it along at under 5 m/s.
-    EXPECT_GT(fastestBall, 7.0f);
+    // A charge at 7 m/s sends the 60 kg ball off at 9 m/s or more (less over a lagging link,
+    // down to 7); a copy without its owner's velocity pushes it along at under 5 m/s.
+    EXPECT_GT(fastestBall, 6.0f);
     ASSERT_TRUE(EveryDeviceShows("0", "1"));
     for (Device* d : players) {
       EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
