@@ -16,20 +16,25 @@ SECONDS = 4
 SIZE = "320x180"
 FPS = 20
 
-FIELD = ("geq=r='20+30*(0.5+0.5*sin(2*PI*(X/80+T/4)))'"
+# Input 0: the background, a colour field drifting on the frame's time.
+FIELD = ("[0]geq=r='20+30*(0.5+0.5*sin(2*PI*(X/80+T/4)))'"
          ":g='30+40*(0.5+0.5*sin(2*PI*(Y/60-T/2)))'"
-         ":b='80+60*(0.5+0.5*sin(2*PI*(X/160+Y/90+T/4)))'")
-BLOCKS = ("drawbox=x='140+120*sin(2*PI*t/4)':y=20:w=40:h=40:color=0xe8402a:t=fill,"
-          "drawbox=x='140-120*sin(2*PI*t/2)':y=120:w=40:h=40:color=0xf0c020:t=fill")
+         ":b='80+60*(0.5+0.5*sin(2*PI*(X/160+Y/90+T/4)))'[field]")
+# Inputs 1 and 2: a red and a yellow block sliding across.
+BLOCKS = ("[field][1]overlay=x='140+120*sin(2*PI*t/4)':y=20[red];"
+          "[red][2]overlay=x='140-120*sin(2*PI*t/2)':y=120")
 NAME = (f"drawtext=fontfile={FONT}:text=REDLINE:fontsize=44:fontcolor=white:borderw=3"
         ":bordercolor=0x8a1010:x=(w-text_w)/2:y=(h-text_h)/2")
 
 
 def main():
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
+    source = f"r={FPS}:d={SECONDS}"
     subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-                    "-f", "lavfi", "-i", f"color=c=0x0d1a2b:s={SIZE}:r={FPS}:d={SECONDS}",
-                    "-vf", ",".join([FIELD, BLOCKS, NAME]),
+                    "-f", "lavfi", "-i", f"color=c=0x0d1a2b:s={SIZE}:{source}",
+                    "-f", "lavfi", "-i", f"color=c=0xe8402a:s=40x40:{source}",
+                    "-f", "lavfi", "-i", f"color=c=0xf0c020:s=40x40:{source}",
+                    "-filter_complex", f"{FIELD};{BLOCKS},{NAME}",
                     "-c:v", "mpeg4", "-q:v", "5", "-g", str(FPS), "-pix_fmt", "yuv420p",
                     "-flags", "+bitexact", "-fflags", "+bitexact", "-map_metadata", "-1",
                     "-movflags", "+faststart", "-an", OUT], check=True)
