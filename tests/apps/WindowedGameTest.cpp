@@ -552,6 +552,52 @@ TEST_F(WindowedGame, TheRadioPlaysTheFirstTrackFromTheGamesServicesUnderItsDownl
   EXPECT_GT(shot.Count(banner, warm), area / 5) << "the downloaded picture is drawn in its box";
 }
 
+// Quick match into "GameScene", out of the car and on foot into the plaza's screen zone: the
+// screen, dark as the walker sets off, plays the clip the game's own services serve.
+TEST_F(WindowedGame, ThePlazaScreenPlaysTheServedClipWhileTheWalkerStandsInItsZone) {
+  const auto shot = [&](const char* name) { return "shot " + (dir / name).string() + "\n"; };
+  auto game = Start(Script("screen", "wait scene MainMenu\n"
+                                     "wait text " + std::string(kInLobby) + "\n"
+                                     "click RoomsButton\n"
+                                     "wait scene Rooms\n"
+                                     "click QuickMatchButton\n"
+                                     "wait scene QuickMatch\n"
+                                     "wait seconds 3\n"
+                                     "click PlayButton\n"
+                                     "wait scene GameScene\n"
+                                     "wait seconds 6\n"  // the fly-in
+                                     "click WalkButton\n"
+                                     "wait seconds 0.5\n" +
+                                     shot("before.png") +
+                                     "hold button ForwardButton\n"
+                                     "wait seconds 3\n"
+                                     "release button ForwardButton\n"
+                                     "wait seconds 1\n" +
+                                     shot("a.png") +
+                                     "wait seconds 0.5\n" +
+                                     shot("b.png") +
+                                     "quit\n"),
+                    1);
+  ASSERT_TRUE(Finishes(*game));
+  EXPECT_EQ(game->Output().find("VideoPlayer on Screen"), std::string::npos) << game->Output();
+  const Frame before(dir / "before.png"), a(dir / "a.png"), b(dir / "b.png");
+  const Box all{0, 0, kWidth, kHeight};
+  // The clip's two sliding blocks, red and yellow.
+  const auto red = [](Rgb c) { return c.r > 0.8f && c.g > 0.15f && c.g < 0.35f && c.b < 0.25f; };
+  const auto yellow = [](Rgb c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.85f && c.b < 0.25f; };
+  EXPECT_LT(before.Count(all, red) + before.Count(all, yellow), 200) << "the screen played before the walker came";
+  EXPECT_GT(a.Count(all, red), 2000) << "no clip on the screen";
+  EXPECT_GT(a.Count(all, yellow), 2000) << "no clip on the screen";
+  // Half a second on, the clip has moved on: its colour field drifts and its blocks slide.
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f) ++changed;
+    }
+  EXPECT_GT(changed, 20000) << "the screen stood still";
+}
+
 TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) {
   // The guest leaves by the button first; the host sees its car go, then leaves by Escape.
   const auto play = [&](const std::string& who, const std::string& exit) {

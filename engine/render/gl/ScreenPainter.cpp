@@ -2,24 +2,7 @@
 
 namespace redline {
 
-namespace {
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;  // world metres
-layout(location = 1) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-void main() {
-  vUv = aUv;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-})";
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); })";
-}  // namespace
-
-ScreenPainter::ScreenPainter(const GlApi& gl) : gl_(gl), shader_(gl, kVertex, kFragment), array_(gl) {}
+ScreenPainter::ScreenPainter(const GlApi& gl) : gl_(gl), shader_(gl), array_(gl) {}
 
 void ScreenPainter::Add(const void* key, const Texture& picture, const Matrix4x4& model, const Vector3& lo,
                         const Vector3& hi) {

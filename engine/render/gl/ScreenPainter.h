@@ -9,7 +9,7 @@
 #include "render/Texture.h"
 #include "render/gl/ColourVertexArray.h"
 #include "render/gl/GlTexture.h"
-#include "render/gl/ShaderProgram.h"
+#include "render/gl/TexturedWorldShader.h"
 
 namespace redline {
 
@@ -39,7 +39,7 @@ class ScreenPainter {
     std::size_t first;
   };
   const GlApi& gl_;
-  ShaderProgram shader_;
+  TexturedWorldShader shader_;
   ColourVertexArray array_;
   std::map<const void*, Surface> surfaces_;
   std::vector<ColourVertexArray::Vertex> vertices_;
