@@ -251,7 +251,7 @@ std::vector<std::unique_ptr<Rammer>> FirstRamsSecond(Device& a, Device& b) {
   return rammers;
 }
 
-TEST_F(Battle, TwoPlayersRamUntilOneIsOut) {
+TEST_F(Battle, TwoPlayersRamUntilOneIsOutAndBattleAgainFromTheMenu) {
   AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}});
   Device& a = *players[0];
   Device& b = *players[1];
@@ -280,6 +280,11 @@ TEST_F(Battle, TwoPlayersRamUntilOneIsOut) {
   const bool oneOut = PlayOut(rammers);
   ASSERT_FALSE(HasFatalFailure());
   if (!oneOut) PlayUntilOneCarIsOut([&] { return FirstRamsSecond(a, b); });
+  ASSERT_FALSE(HasFatalFailure());
+
+  // Back in the menu, both click battle again and play the next one out; the wins add up.
+  SCOPED_TRACE("the next battle");
+  PlayUntilOneCarIsOut([&] { return FirstRamsSecond(a, b); });
 }
 
 // The first car out loses and both other players win.

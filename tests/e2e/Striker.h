@@ -54,8 +54,9 @@ class Striker {
     if (rounding) return Steer(Inside(ball + across * (5 * side) - dir * 4), 6);
     // Close behind with no shot: back away from the ball, tail toward a point well behind it,
     // to where there is room to come onto the line.
-    backingOff = backingOff ? along > -8.5f : along > -5.0f;
-    if (backingOff) return pilot.BackTo(Inside(ball - dir * 9));
+    const Vector3 backTo = Inside(ball - dir * 9);
+    backingOff = backingOff ? along > -8.5f && pilot.DistanceTo(backTo) > 1.5f : along > -5.0f;
+    if (backingOff) return pilot.BackTo(backTo);
     // Well behind: toward a point on the line that nears the ball as the car does, so the path
     // bends onto the line; a point too far round for the car's lock, close by, is turned to by
     // backing, the nose swinging round.
