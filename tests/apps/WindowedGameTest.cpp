@@ -572,7 +572,7 @@ TEST_F(WindowedGame, ThePlazaScreenPlaysTheServedClipWhileTheWalkerStandsInItsZo
                                      "hold button ForwardButton\n"
                                      "wait seconds 3\n"
                                      "release button ForwardButton\n"
-                                     "wait seconds 1\n" +
+                                     "wait seconds 2\n" +  // fetched and decoded while it walked
                                      shot("a.png") +
                                      "wait seconds 0.5\n" +
                                      shot("b.png") +
