@@ -19,6 +19,7 @@
 #include "GameProcess.h"
 #include "WindowProbe.h"
 #include "harness/FileText.h"
+#include "harness/LeakTracerCrash.h"
 #include "render/Texture.h"
 #include "render/gl/GlError.h"
 #include "render/gl/SdlWindow.h"
@@ -227,15 +228,10 @@ class WindowedGame : public ::testing::Test {
     ADD_FAILURE() << "no shot saved in time\n" << game.Output();
     return false;
   }
-  // A windowed game's exit status, with one exception: LeakSanitizer's own tracer now and then
-  // crashes (signal 11) while it stops a windowed game's threads at exit, and the run then ends
-  // with 1 although the game did nothing wrong. A leak it finds still fails the run.
+  // A windowed game's exit status, the leak checker's own crash at exit counted as success.
   static int ExitStatus(GameProcess& game, std::chrono::seconds timeout = kPatience) {
     const int status = game.Wait(timeout);
-    const std::string& out = game.Output();
-    const bool tracerCrashed = out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-                               out.find("ERROR: LeakSanitizer: detected memory leaks") == std::string::npos;
-    return status == 1 && tracerCrashed ? 0 : status;
+    return status == 1 && testing::OnlyTheLeakTracerCrashed(game.Output()) ? 0 : status;
   }
   // Runs a script that ends with quit; false (with the game's output) when it fails or hangs.
   static bool Finishes(GameProcess& game) {
