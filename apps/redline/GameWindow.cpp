@@ -3,6 +3,7 @@
 #include "GameOptions.h"
 #include "core/Device.h"
 #include "input/InputSystem.h"
+#include "media/FfmpegVideoBackend.h"
 #include "render/gl/AdCard.h"
 #include "render/gl/GlError.h"
 #include "render/gl/GlRenderer.h"
@@ -37,6 +38,8 @@ void GameWindow::Attach(Device& device) {
   } catch (const PlatformError& e) {
     device.Logs().Warning(std::string("no sound: ") + e.what());
   }
+  // Before the renderer: the frame a video shows is picked at the render step, then drawn.
+  device.AddSystem(std::make_unique<FfmpegVideoBackend>());
   renderer_ = &device.AddSystem(std::make_unique<GlRenderer>(device, *window_));
   // Shows in a window last until the player sees the card out or skips it.
   device.AddSystem(std::make_unique<AdCard>(device));

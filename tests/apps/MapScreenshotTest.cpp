@@ -15,6 +15,7 @@
 #include "GameProcess.h"
 #include "WindowProbe.h"
 #include "harness/FileText.h"
+#include "harness/LeakTracerCrash.h"
 #include "harness/Harness.h"
 #include "harness/RegisterAll.h"
 #include "render/Camera.h"
@@ -80,7 +81,8 @@ TEST_P(MapScreenshot, ShowsItsPropsFromTheFlyInsFirstPose) {
   const std::string command = std::string("'") + REDLINE_GAME + "' --scene " + map.scene + " --frames 20 --frame-time 0.02 --data-dir '" + (dir / "data").string() +
                               "' --screenshot '" + (dir / "shot.png").string() + "' > '" + (dir / "log").string() +
                               "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "log");
+  const int status = std::system(command.c_str());
+  ASSERT_EQ(testing::GameExitCode(status, ReadFile(dir / "log")), 0) << ReadFile(dir / "log");
   const auto shot = Texture::Decode(ReadFile(dir / "shot.png"), "shot.png");
   ASSERT_EQ(shot->Width(), kWidth);
   const auto pixel = [&](int x, int y) {

@@ -19,6 +19,7 @@
 #include "GameProcess.h"
 #include "WindowProbe.h"
 #include "harness/FileText.h"
+#include "harness/LeakTracerCrash.h"
 #include "render/Texture.h"
 #include "render/gl/GlError.h"
 #include "render/gl/SdlWindow.h"
@@ -227,15 +228,10 @@ class WindowedGame : public ::testing::Test {
     ADD_FAILURE() << "no shot saved in time\n" << game.Output();
     return false;
   }
-  // A windowed game's exit status, with one exception: LeakSanitizer's own tracer now and then
-  // crashes (signal 11) while it stops a windowed game's threads at exit, and the run then ends
-  // with 1 although the game did nothing wrong. A leak it finds still fails the run.
+  // A windowed game's exit status, the leak checker's own crash at exit counted as success.
   static int ExitStatus(GameProcess& game, std::chrono::seconds timeout = kPatience) {
     const int status = game.Wait(timeout);
-    const std::string& out = game.Output();
-    const bool tracerCrashed = out.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-                               out.find("ERROR: LeakSanitizer: detected memory leaks") == std::string::npos;
-    return status == 1 && tracerCrashed ? 0 : status;
+    return status == 1 && testing::OnlyTheLeakTracerCrashed(game.Output()) ? 0 : status;
   }
   // Runs a script that ends with quit; false (with the game's output) when it fails or hangs.
   static bool Finishes(GameProcess& game) {
@@ -550,6 +546,52 @@ TEST_F(WindowedGame, TheRadioPlaysTheFirstTrackFromTheGamesServicesUnderItsDownl
   // The picture's sun and sky are warm where the panel behind it is a dark blue-grey.
   const auto warm = [](Rgb c) { return c.r > 0.6f && c.r > c.b + 0.2f; };
   EXPECT_GT(shot.Count(banner, warm), area / 5) << "the downloaded picture is drawn in its box";
+}
+
+// Quick match into "GameScene", out of the car and on foot into the plaza's screen zone: the
+// screen, dark as the walker sets off, plays the clip the game's own services serve.
+TEST_F(WindowedGame, ThePlazaScreenPlaysTheServedClipWhileTheWalkerStandsInItsZone) {
+  const auto shot = [&](const char* name) { return "shot " + (dir / name).string() + "\n"; };
+  auto game = Start(Script("screen", "wait scene MainMenu\n"
+                                     "wait text " + std::string(kInLobby) + "\n"
+                                     "click RoomsButton\n"
+                                     "wait scene Rooms\n"
+                                     "click QuickMatchButton\n"
+                                     "wait scene QuickMatch\n"
+                                     "wait seconds 3\n"
+                                     "click PlayButton\n"
+                                     "wait scene GameScene\n"
+                                     "wait seconds 6\n"  // the fly-in
+                                     "click WalkButton\n"
+                                     "wait seconds 0.5\n" +
+                                     shot("before.png") +
+                                     "hold button ForwardButton\n"
+                                     "wait seconds 3\n"
+                                     "release button ForwardButton\n"
+                                     "wait seconds 2\n" +  // fetched and decoded while it walked
+                                     shot("a.png") +
+                                     "wait seconds 0.5\n" +
+                                     shot("b.png") +
+                                     "quit\n"),
+                    1);
+  ASSERT_TRUE(Finishes(*game));
+  EXPECT_EQ(game->Output().find("VideoPlayer on Screen"), std::string::npos) << game->Output();
+  const Frame before(dir / "before.png"), a(dir / "a.png"), b(dir / "b.png");
+  const Box all{0, 0, kWidth, kHeight};
+  // The clip's two sliding blocks, red and yellow.
+  const auto red = [](Rgb c) { return c.r > 0.8f && c.g > 0.15f && c.g < 0.35f && c.b < 0.25f; };
+  const auto yellow = [](Rgb c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.85f && c.b < 0.25f; };
+  EXPECT_LT(before.Count(all, red) + before.Count(all, yellow), 200) << "the screen played before the walker came";
+  EXPECT_GT(a.Count(all, red), 2000) << "no clip on the screen";
+  EXPECT_GT(a.Count(all, yellow), 2000) << "no clip on the screen";
+  // Half a second on, the clip has moved on: its colour field drifts and its blocks slide.
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.1f) ++changed;
+    }
+  EXPECT_GT(changed, 20000) << "the screen stood still";
 }
 
 TEST_F(WindowedGame, EachPlayerLeavesTheArenaForTheMenuByEscapeOrTheMenuButton) {

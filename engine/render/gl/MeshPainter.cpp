@@ -7,6 +7,7 @@
 #include "core/Transform.h"
 #include "render/DirectionalLight.h"
 #include "render/MeshRenderer.h"
+#include "render/ScreenPictures.h"
 
 namespace redline {
 
@@ -83,14 +84,18 @@ Matrix4x4 WorldMatrix(const Transform& t) {
 }  // namespace
 
 MeshPainter::MeshPainter(const GlApi& gl, GlMeshCache& meshes)
-    : gl_(gl), meshes_(meshes), lit_(gl, kLitVertex, kLitFragment), depth_(gl, kDepthVertex, kDepthFragment) {}
+    : gl_(gl), meshes_(meshes), lit_(gl, kLitVertex, kLitFragment), depth_(gl, kDepthVertex, kDepthFragment), screens_(gl) {}
 
 void MeshPainter::Collect(Device& device, const CameraView& camera) {
   items_.clear();
   bounds_.clear();
+  const ScreenPictures& pictures = device.Slot<ScreenPictures>();
   for (MeshRenderer* r : device.GetWorld().FindComponents<MeshRenderer>()) {
     if (!r->Enabled() || !r->mesh || r->mesh->Indices().empty()) continue;
     const Matrix4x4 model = WorldMatrix(r->GetTransform());
+    if (!pictures.Empty())
+      if (const Texture* picture = pictures.Find(r->Object()))
+        screens_.Add(r, *picture, model, r->mesh->BoundsMin(), r->mesh->BoundsMax());
     const Color color = r->DrawnMaterial().color;
     if (color.a <= 0.0f) continue;
     const Vector3 centre = model.MultiplyPoint3x4((r->mesh->BoundsMin() + r->mesh->BoundsMax()) * 0.5f);
@@ -186,6 +191,7 @@ void MeshPainter::Draw(Device& device, const CameraView& camera, int width, int 
   bool blending = false;
   for (const Item& item : items_) {
     if (item.color.a < 1.0f && !blending) {
+      DrawScreens(camera);
       gl_.Enable(GL_BLEND);
       gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       gl_.DepthMask(GL_FALSE);
@@ -201,11 +207,21 @@ void MeshPainter::Draw(Device& device, const CameraView& camera, int width, int 
     item.mesh->Draw();
     ++stats_.drawn;
   }
+  if (!blending) DrawScreens(camera);
   gl_.BindVertexArray(0);
   gl_.FrontFace(GL_CCW);
   gl_.Disable(GL_CULL_FACE);
   gl_.DepthMask(GL_TRUE);
   if (blending) gl_.Disable(GL_BLEND);
+}
+
+void MeshPainter::DrawScreens(const CameraView& camera) {
+  screens_.Draw(camera.viewProjection);
+  stats_.screens = screens_.LastCount();
+  // Back to the lit pass's state for the translucent materials.
+  lit_.Use();
+  gl_.Enable(GL_CULL_FACE);
+  gl_.DepthFunc(GL_LESS);
 }
 
 }  // namespace redline

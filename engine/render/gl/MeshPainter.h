@@ -9,6 +9,7 @@
 #include "render/QualitySettings.h"
 #include "render/gl/CameraView.h"
 #include "render/gl/GlMeshCache.h"
+#include "render/gl/ScreenPainter.h"
 #include "render/gl/ShaderProgram.h"
 #include "render/gl/ShadowFrustum.h"
 #include "render/gl/ShadowMap.h"
@@ -21,7 +22,8 @@ class Device;
 // times its intensity, plus an ambient term tinted by the sky) and shadowed through a shadow
 // map as the quality settings say: Off draws no map, HardOnly samples it once (hard edges),
 // All filters it (soft edges). The sun's castShadows and each renderer's castShadows and
-// receiveShadows are honoured. Opaque materials first, then translucent ones back to front.
+// receiveShadows are honoured. Opaque materials first, then the pictures of ScreenPictures on
+// their objects' meshes (ScreenPainter), then translucent materials back to front.
 class MeshPainter {
  public:
   static constexpr int kShadowMapSize = 2048;
@@ -35,6 +37,7 @@ class MeshPainter {
   // What the last Draw did, for tests and the bench.
   struct Stats {
     int drawn = 0;            // renderers drawn in the lit pass
+    int screens = 0;          // pictures drawn on screens
     int shadowCasters = 0;    // drawn into the shadow map (0: no map this frame)
     ShadowQuality shadows = ShadowQuality::Off;  // as applied
   };
@@ -52,11 +55,13 @@ class MeshPainter {
   void Collect(Device& device, const CameraView& camera);
   std::optional<ShadowFrustum::Bounds> CasterBounds() const;
   void DrawShadowMap(const Matrix4x4& lightViewProjection);
+  void DrawScreens(const CameraView& camera);
 
   const GlApi& gl_;
   GlMeshCache& meshes_;
   ShaderProgram lit_;
   ShaderProgram depth_;
+  ScreenPainter screens_;
   std::unique_ptr<ShadowMap> shadowMap_;  // made when shadows are first drawn
   std::vector<Item> items_;
   std::vector<std::pair<Vector3, Vector3>> bounds_;  // world boxes of the casters

@@ -6,7 +6,7 @@
 #include "render/gl/ColourVertexArray.h"
 #include "render/gl/GlApi.h"
 #include "render/gl/GlTexture.h"
-#include "render/gl/ShaderProgram.h"
+#include "render/gl/TexturedWorldShader.h"
 
 namespace redline {
 
@@ -35,7 +35,7 @@ class ParticlePainter {
     float distance;
   };
   const GlApi& gl_;
-  ShaderProgram shader_;
+  TexturedWorldShader shader_;
   GlTexture dot_;
   ColourVertexArray array_;
   std::vector<Sprite> sprites_;

@@ -9,6 +9,7 @@
 
 #include "harness/FileText.h"
 #include "harness/Harness.h"
+#include "harness/LeakTracerCrash.h"
 #include "render/Camera.h"
 #include "render/Texture.h"
 #include "render/gl/SdlWindow.h"
@@ -36,7 +37,8 @@ class GameScreenshotTest : public ::testing::Test {
                                 "' --scene TwoCars --frames 3 --frame-time 0.02 --data-dir '" + (dir / "data").string() +
                                 "' --screenshot '" + (dir / "shot.png").string() + "' > '" + (dir / "log").string() +
                                 "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir / "log");
+    const int status = std::system(command.c_str());
+    ASSERT_EQ(GameExitCode(status, ReadFile(dir / "log")), 0) << ReadFile(dir / "log");
     shot = Texture::Decode(ReadFile(dir / "shot.png"), "shot.png");
     ASSERT_EQ(shot->Width(), kWidth);
     ASSERT_EQ(shot->Height(), kHeight);
