@@ -17,8 +17,9 @@
 namespace redline::testing {
 namespace {
 
-// Team B attacks the south goal, whose mouth opens toward +z.
+// Team B attacks the south goal, whose mouth opens toward +z; team A the north one.
 constexpr Striker::Pitch kSouthGoal{21, 31, {0, 0, -28}, 5, {0, 0, 1}};
+constexpr Striker::Pitch kNorthGoal{21, 31, {0, 0, 28}, 5, {0, 0, -1}};
 
 struct FootballWorld : MatchWorld {
   using MatchWorld::MatchWorld;
@@ -153,6 +154,51 @@ TEST_F(FootballToFive, ANonMastersCarScoresFiveGoalsEveryDeviceShowsTheWinAndThe
     EXPECT_FALSE(ShowsTheWin(*d)) << d->Name();
     EXPECT_EQ(Match(*d).Winner(), -1) << d->Name();
   }
+}
+
+// Over real ENet: team B's striker, not the master, scores from the kick-off, then the master's
+// striker plays on for team A until five; every device shows team A's win over the link, and
+// the next match from the menu starts afresh.
+struct FootballToFiveOverEnet : FootballWorld {
+  FootballToFiveOverEnet() : FootballWorld(NetLink::Enet) {}
+};
+
+TEST_F(FootballToFiveOverEnet, ANonMastersGoalThenTheMastersFiveEveryDeviceShowsTheWin) {
+  AddPlayers({{"a", "Sedan"}, {"b", "Coupe"}, {"c", "Roadster"}});
+  Device& a = *players[0];
+  Device& b = *players[1];
+  StartTheMenu();
+  ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
+  ASSERT_TRUE(Net(a).Client().IsMaster());
+  float fastestBall = 0;
+  ASSERT_TRUE(ScoresFromTheKickOff(b, fastestBall)) << "no goal of team B in 120 s";
+  ASSERT_TRUE(EveryDeviceShows("0", "1"));
+
+  Striker striker(a, *OwnCar(a), kNorthGoal);
+  int goals = 0;
+  const bool five = RunUntil(
+      [&] {
+        goals = Match(a).TeamAScore();
+        if (goals >= 5) return true;
+        EXPECT_FALSE(ShowsTheWin(a)) << "the win shows at " << goals;
+        if (BallNetwork* ball = Harness::Find<BallNetwork>(a)) striker.Play(ball->GetTransform().Position());
+        return false;
+      },
+      Frames(1200));
+  striker.Lift();
+  ASSERT_TRUE(five) << "team A scored " << goals << " in 1200 s";
+  ASSERT_TRUE(All([](Device& d) { return ShowsTheWin(d); }, Frames(2)));
+  ASSERT_TRUE(EveryDeviceShows("5", "1"));
+  for (Device* d : players) {
+    EXPECT_EQ(Text(*d, "WinMessage"), "Team A Wins!") << d->Name();
+    EXPECT_EQ(Match(*d).Winner(), 0) << d->Name();
+    EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(EveryoneLeavesForTheMenu());
+  ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
+  ASSERT_TRUE(EveryDeviceShows("0", "0"));
+  for (Device* d : players) EXPECT_FALSE(ShowsTheWin(*d)) << d->Name();
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class Striker {
     const Vector3 across{dir.z, 0, -dir.x};
     const float along = Vector3::Dot(own - ball, dir);  // < 0: behind the ball
     const float off = Vector3::Dot(own - ball, across);
-    if (Unstick()) return;
+    if (Unstick() || Dislodge(ball, own)) return;
     const float distance = pilot.DistanceTo(ball);
     const float heading = std::abs(pilot.AngleTo(own + dir));  // degrees between the nose and the line
     // The shot: on the line behind the ball, nose along it. Then on through the ball toward the
@@ -100,6 +100,26 @@ class Striker {
     return true;
   }
 
+  // A ball that rests where no shot lines up (at a bank's foot, in a corner) for 900 frames
+  // (18 s at the tests' 50 a second) is charged from wherever the car is for 180, which puts it
+  // back in play.
+  bool Dislodge(const Vector3& ball, const Vector3& own) {
+    if (charging > 0) {
+      --charging;
+      pilot.Toward(ball + (ball - own).Normalized() * 3, 6);
+      return true;
+    }
+    if ((ball - restingAt).Magnitude() > 2) {
+      restingAt = ball;
+      resting = 0;
+      return false;
+    }
+    if (++resting < 900) return false;
+    resting = 0;
+    charging = 180;
+    return true;
+  }
+
   SceneObject& car;
   Pilot pilot;
   Pitch pitch;
@@ -110,6 +130,9 @@ class Striker {
   float side = 1;  // the side of the line the car goes round the ball on
   int slow = 0;
   int backing = 0;
+  Vector3 restingAt;
+  int resting = 0;
+  int charging = 0;
 };
 
 }  // namespace redline::testing
