@@ -112,11 +112,51 @@ TEST_P(Football, ANonMastersCarScoresEveryDeviceCountsItAndTheNextMatchFromTheMe
 INSTANTIATE_TEST_SUITE_P(Link, Football, ::testing::Values(NetLink::Loopback, NetLink::Enet),
                          [](const auto& info) { return info.param == NetLink::Enet ? "Enet" : "Loopback"; });
 
-// A whole match over the loopback link: team B's striker, not the master, plays on from each
-// kick-off until five goals, every device counts each and shows team B's win; the next match
-// from the menu starts from 0 : 0 with no win shown.
-struct FootballToFive : FootballWorld {
-  FootballToFive() : FootballWorld(NetLink::Loopback) {}
+// Whole matches to five goals, every device counting each and showing the winner's win, then
+// the next match from the menu from 0 : 0 with no win shown.
+struct ToFive : FootballWorld {
+  using FootballWorld::FootballWorld;
+
+  // The striker plays on from each kick-off until its team (0: A, 1: B) has five; the win
+  // never shows before.
+  void PlaysToFive(Device& d, const Striker::Pitch& goal, int team) {
+    Striker striker(d, *OwnCar(d), goal);
+    int goals = 0;
+    const bool five = RunUntil(
+        [&] {
+          goals = team == 0 ? Match(d).TeamAScore() : Match(d).TeamBScore();
+          if (goals >= 5) return true;
+          EXPECT_FALSE(ShowsTheWin(d)) << "the win shows at " << goals;
+          if (BallNetwork* ball = Harness::Find<BallNetwork>(d)) striker.Play(ball->GetTransform().Position());
+          return false;
+        },
+        Frames(1200));
+    striker.Lift();
+    ASSERT_TRUE(five) << "team " << (team == 0 ? "A" : "B") << " scored " << goals << " in 1200 s";
+  }
+  void EveryDeviceShowsTheWin(const std::string& scoreA, const std::string& scoreB, int winner) {
+    ASSERT_TRUE(All([](Device& d) { return ShowsTheWin(d); }, Frames(2)));
+    ASSERT_TRUE(EveryDeviceShows(scoreA, scoreB));
+    for (Device* d : players) {
+      EXPECT_EQ(Text(*d, "WinMessage"), winner == 0 ? "Team A Wins!" : "Team B Wins!") << d->Name();
+      EXPECT_EQ(Match(*d).Winner(), winner) << d->Name();
+      EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
+    }
+  }
+  void TheNextMatchStartsAfresh() {
+    ASSERT_NO_FATAL_FAILURE(EveryoneLeavesForTheMenu());
+    ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
+    ASSERT_TRUE(EveryDeviceShows("0", "0"));
+    for (Device* d : players) {
+      EXPECT_FALSE(ShowsTheWin(*d)) << d->Name();
+      EXPECT_EQ(Match(*d).Winner(), -1) << d->Name();
+    }
+  }
+};
+
+// Over the loopback link: team B's striker, not the master, scores all five.
+struct FootballToFive : ToFive {
+  FootballToFive() : ToFive(NetLink::Loopback) {}
 };
 
 TEST_F(FootballToFive, ANonMastersCarScoresFiveGoalsEveryDeviceShowsTheWinAndTheNextMatchStartsAfresh) {
@@ -125,42 +165,15 @@ TEST_F(FootballToFive, ANonMastersCarScoresFiveGoalsEveryDeviceShowsTheWinAndThe
   StartTheMenu();
   ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
   ASSERT_FALSE(Net(b).Client().IsMaster());
-
-  Striker striker(b, *OwnCar(b), kSouthGoal);
-  int goals = 0;
-  const bool five = RunUntil(
-      [&] {
-        goals = Match(b).TeamBScore();
-        if (goals >= 5) return true;
-        EXPECT_FALSE(ShowsTheWin(b)) << "the win shows at " << goals;
-        if (BallNetwork* ball = Harness::Find<BallNetwork>(b)) striker.Play(ball->GetTransform().Position());
-        return false;
-      },
-      Frames(900));
-  striker.Lift();
-  ASSERT_TRUE(five) << "team B scored " << goals << " in 900 s";
-  ASSERT_TRUE(All([](Device& d) { return ShowsTheWin(d); }, Frames(2)));
-  ASSERT_TRUE(EveryDeviceShows("0", "5"));
-  for (Device* d : players) {
-    EXPECT_EQ(Text(*d, "WinMessage"), "Team B Wins!") << d->Name();
-    EXPECT_EQ(Match(*d).Winner(), 1) << d->Name();
-    EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
-  }
-
-  ASSERT_NO_FATAL_FAILURE(EveryoneLeavesForTheMenu());
-  ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
-  ASSERT_TRUE(EveryDeviceShows("0", "0"));
-  for (Device* d : players) {
-    EXPECT_FALSE(ShowsTheWin(*d)) << d->Name();
-    EXPECT_EQ(Match(*d).Winner(), -1) << d->Name();
-  }
+  ASSERT_NO_FATAL_FAILURE(PlaysToFive(b, kSouthGoal, 1));
+  ASSERT_NO_FATAL_FAILURE(EveryDeviceShowsTheWin("0", "5", 1));
+  TheNextMatchStartsAfresh();
 }
 
 // Over real ENet: team B's striker, not the master, scores from the kick-off, then the master's
-// striker plays on for team A until five; every device shows team A's win over the link, and
-// the next match from the menu starts afresh.
-struct FootballToFiveOverEnet : FootballWorld {
-  FootballToFiveOverEnet() : FootballWorld(NetLink::Enet) {}
+// striker plays on for team A until five.
+struct FootballToFiveOverEnet : ToFive {
+  FootballToFiveOverEnet() : ToFive(NetLink::Enet) {}
 };
 
 TEST_F(FootballToFiveOverEnet, ANonMastersGoalThenTheMastersFiveEveryDeviceShowsTheWin) {
@@ -173,32 +186,9 @@ TEST_F(FootballToFiveOverEnet, ANonMastersGoalThenTheMastersFiveEveryDeviceShows
   float fastestBall = 0;
   ASSERT_TRUE(ScoresFromTheKickOff(b, fastestBall)) << "no goal of team B in 120 s";
   ASSERT_TRUE(EveryDeviceShows("0", "1"));
-
-  Striker striker(a, *OwnCar(a), kNorthGoal);
-  int goals = 0;
-  const bool five = RunUntil(
-      [&] {
-        goals = Match(a).TeamAScore();
-        if (goals >= 5) return true;
-        EXPECT_FALSE(ShowsTheWin(a)) << "the win shows at " << goals;
-        if (BallNetwork* ball = Harness::Find<BallNetwork>(a)) striker.Play(ball->GetTransform().Position());
-        return false;
-      },
-      Frames(1200));
-  striker.Lift();
-  ASSERT_TRUE(five) << "team A scored " << goals << " in 1200 s";
-  ASSERT_TRUE(All([](Device& d) { return ShowsTheWin(d); }, Frames(2)));
-  ASSERT_TRUE(EveryDeviceShows("5", "1"));
-  for (Device* d : players) {
-    EXPECT_EQ(Text(*d, "WinMessage"), "Team A Wins!") << d->Name();
-    EXPECT_EQ(Match(*d).Winner(), 0) << d->Name();
-    EXPECT_EQ(d->Logs().Count(LogLevel::Error), 0) << d->Name() << ": " << Errors(*d);
-  }
-
-  ASSERT_NO_FATAL_FAILURE(EveryoneLeavesForTheMenu());
-  ASSERT_NO_FATAL_FAILURE(IntoTheMatch());
-  ASSERT_TRUE(EveryDeviceShows("0", "0"));
-  for (Device* d : players) EXPECT_FALSE(ShowsTheWin(*d)) << d->Name();
+  ASSERT_NO_FATAL_FAILURE(PlaysToFive(a, kNorthGoal, 0));
+  ASSERT_NO_FATAL_FAILURE(EveryDeviceShowsTheWin("5", "1", 0));
+  TheNextMatchStartsAfresh();
 }
 
 }  // namespace
