@@ -11,8 +11,9 @@ namespace redline {
 class Collider;
 
 // A video screen: plays videoUrl on videoPlayer, looping, while an object tagged "Player" is
-// in this volume. Any such object leaving stops it, even if another is still inside. Only http
-// and https addresses play (the player refuses others with a warning).
+// in this volume. Any such object leaving stops it, even if another is still inside. The address
+// is http or https, or relative to the game's own services (the player refuses others with a
+// warning).
 class TriggerVideoPlayer : public Component {
   REDLINE_COMPONENT(TriggerVideoPlayer)
  public:
