@@ -4,12 +4,13 @@
 #include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "E2eWorld.h"
+#include "ShippedData.h"
+#include "harness/FileText.h"
 #include "ads/AdToolkit.h"
 #include "core/SceneLoader.h"
 #include "core/TypeRegistry.h"
@@ -17,16 +18,6 @@
 
 namespace redline::testing {
 namespace {
-
-const std::filesystem::path kAssets = REDLINE_DEFAULT_ASSET_DIR;
-
-std::vector<std::string> FileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(kAssets / folder))
-    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void CollectTypes(const nlohmann::json& object, std::set<std::string>& types) {
   if (object.contains("components"))
@@ -39,14 +30,9 @@ void CollectTypes(const nlohmann::json& object, std::set<std::string>& types) {
     for (const auto& child : object["children"]) CollectTypes(child, types);
 }
 
-nlohmann::json ReadJson(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in);
-}
-
 // README: "- `TypeName`: why no shipped scene carries it" under the heading below.
 std::set<std::string> TypesTheReadmeExcuses() {
-  std::ifstream in(kAssets / ".." / "README.md");
+  std::ifstream in(ShippedAssets() / ".." / "README.md");
   std::string line;
   bool inSection = false;
   std::set<std::string> names;
@@ -62,7 +48,7 @@ std::set<std::string> TypesTheReadmeExcuses() {
 struct ShippedFiles : E2eWorld {};
 
 TEST_F(ShippedFiles, EverySceneAndTemplateLoadsWithoutAnError) {
-  for (const auto& scene : FileNames("scenes")) {
+  for (const auto& scene : ShippedFileNames("scenes")) {
     Device& d = Player(scene, "Sedan");
     AdSettings::Install(AdToolkit::Of(d));  // the game's placements, as its device has them
     net.Devices().LoadScene(d, scene);
@@ -73,7 +59,7 @@ TEST_F(ShippedFiles, EverySceneAndTemplateLoadsWithoutAnError) {
   }
   Device& d = Player("templates", "Sedan");
   SceneLoader loader(d.Assets());
-  for (const auto& name : FileNames("templates")) {
+  for (const auto& name : ShippedFileNames("templates")) {
     try {
       EXPECT_NE(loader.BuildTemplate(name), nullptr);
     } catch (const std::exception& e) {
@@ -85,8 +71,8 @@ TEST_F(ShippedFiles, EverySceneAndTemplateLoadsWithoutAnError) {
 TEST_F(ShippedFiles, EveryComponentTypeIsCarriedByAShippedFileOrExcusedInTheReadme) {
   std::set<std::string> used;
   for (const char* folder : {"scenes", "templates"})
-    for (const auto& name : FileNames(folder)) {
-      const auto j = ReadJson(kAssets / folder / (name + ".json"));
+    for (const auto& name : ShippedFileNames(folder)) {
+      const auto j = nlohmann::json::parse(ReadFile(ShippedAssets() / folder / (name + ".json")));
       if (j.contains("objects"))
         for (const auto& o : j["objects"]) CollectTypes(o, used);
       else

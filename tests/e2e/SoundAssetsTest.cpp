@@ -3,20 +3,20 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioClip.h"
 #include "audio/AudioDecoder.h"
+#include "ShippedData.h"
+#include "harness/FileText.h"
 
 namespace redline::testing {
 namespace {
 
-const std::filesystem::path kAssets = REDLINE_DEFAULT_ASSET_DIR;
+const std::filesystem::path& kAssets = ShippedAssets();
 
 // Every text value of the form "sounds/..." anywhere in the file.
 void CollectSounds(const nlohmann::json& j, std::set<std::string>& out) {
@@ -28,13 +28,6 @@ void CollectSounds(const nlohmann::json& j, std::set<std::string>& out) {
   }
 }
 
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 float Rms(const AudioClip& clip) {
   double sum = 0.0;
   for (float s : clip.Samples()) sum += double(s) * s;
@@ -44,14 +37,14 @@ float Rms(const AudioClip& clip) {
 TEST(SoundAssets, EveryClipThatTheShippedDataNamesDecodesAndIsAudible) {
   std::set<std::string> named;
   for (const char* folder : {"scenes", "templates"})
-    for (const auto& entry : std::filesystem::directory_iterator(kAssets / folder))
-      if (entry.path().extension() == ".json") CollectSounds(nlohmann::json::parse(Read(entry.path())), named);
+    for (const auto& name : ShippedFileNames(folder))
+      CollectSounds(nlohmann::json::parse(ReadFile(kAssets / folder / (name + ".json"))), named);
   // The engine, brakes, hits, clicks and ambience at least.
   EXPECT_GE(named.size(), 5u);
   for (const std::string& path : named) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(std::filesystem::exists(kAssets / path));
-    const auto clip = AudioDecoder::Decode(Read(kAssets / path), path);
+    const auto clip = AudioDecoder::Decode(ReadFile(kAssets / path), path);
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(clip->Length(), 0.03f);
     // Well above dither: a tenth of full scale or so for every shipped clip.
